@@ -1,0 +1,416 @@
+#include "core/form.h"
+
+#include <cctype>
+#include <stdexcept>
+
+namespace nubo {
+
+Form::Form(std::string name) : name_(std::move(name)) {}
+Form::~Form() = default;
+
+Control& Form::add(ControlKind kind, const std::string& name, int index, int left, int top,
+                   int width, int height, const std::string& caption, const std::string& container) {
+    auto c = std::make_unique<Control>();
+    c->kind = kind;
+    c->name = name;
+    c->index = index;
+    c->left = left;
+    c->top = top;
+    c->width = width;
+    c->height = height;
+    c->caption = caption;
+    c->container = container;
+    switch (kind) {
+    case ControlKind::TextBox:
+    case ControlKind::ComboBox:
+    case ControlKind::ListBox:
+        c->backColour = colourWindow;
+        c->foreColour = colourWindowText;
+        break;
+    case ControlKind::Label:
+    case ControlKind::Frame:
+    case ControlKind::PictureBox:
+        c->tabStop = false;
+        break;
+    case ControlKind::Timer:
+        c->tabStop = false;
+        c->visible = false;
+        break;
+    default:
+        break;
+    }
+    controls_.push_back(std::move(c));
+    return *controls_.back();
+}
+
+Control* Form::find(const std::string& name, int index) {
+    for (auto& c : controls_)
+        if (c->index == index && c->name == name) return c.get();
+    return nullptr;
+}
+
+const Control* Form::find(const std::string& name, int index) const {
+    return const_cast<Form*>(this)->find(name, index);
+}
+
+Control& Form::control(const std::string& name, int index) {
+    if (Control* c = find(name, index)) return *c;
+    throw std::logic_error(name_ + " has no control " + name +
+                           (index >= 0 ? "(" + std::to_string(index) + ")" : ""));
+}
+
+bool Form::effectivelyVisible(const Control& c) const {
+    if (!c.visible) return false;
+    if (c.container.empty()) return true;
+    const Control* parent = find(c.container, c.containerIndex);
+    return parent && effectivelyVisible(*parent);
+}
+
+bool Form::effectivelyEnabled(const Control& c) const {
+    if (!enabled || !c.enabled) return false;
+    if (c.container.empty()) return true;
+    const Control* parent = find(c.container, c.containerIndex);
+    return parent && effectivelyEnabled(*parent);
+}
+
+static MenuItem* findIn(std::vector<MenuItem>& items, const std::string& name) {
+    for (auto& m : items) {
+        if (m.name == name) return &m;
+        if (MenuItem* sub = findIn(m.items, name)) return sub;
+    }
+    return nullptr;
+}
+
+MenuItem* Form::findMenu(const std::string& name) { return findIn(menuBar, name); }
+
+MenuItem& Form::menu(const std::string& name) {
+    if (MenuItem* m = findMenu(name)) return *m;
+    throw std::logic_error(name_ + " has no menu item " + name);
+}
+
+void Form::on(EventType type, const std::string& control, Handler handler) {
+    handlers_[{type, control}] = std::move(handler);
+}
+
+void Form::onMenu(const std::string& menuName, Handler handler) {
+    menuHandlers_[menuName] = std::move(handler);
+}
+
+bool Form::hasHandler(EventType type, const std::string& control) const {
+    return handlers_.count({type, control}) != 0;
+}
+
+void Form::dispatch(Event& event) {
+    if (event.type == EventType::MenuClick) {
+        auto it = menuHandlers_.find(event.control);
+        if (it != menuHandlers_.end()) it->second(event);
+        return;
+    }
+    auto it = handlers_.find({event.type, event.control});
+    if (it != handlers_.end()) it->second(event);
+}
+
+void Form::fire(EventType type, const std::string& control, int index) {
+    Event e;
+    e.type = type;
+    e.control = control;
+    e.index = index;
+    dispatch(e);
+}
+
+void Form::setFocus(const std::string& name, int index) {
+    if (name == focusName_ && index == focusIndex_) return;
+    std::string oldName = focusName_;
+    int oldIndex = focusIndex_;
+    focusName_ = name;
+    focusIndex_ = index;
+    if (!oldName.empty()) fire(EventType::LostFocus, oldName, oldIndex);
+    if (!name.empty()) fire(EventType::GotFocus, name, index);
+}
+
+const Control* Form::focused() const { return focusName_.empty() ? nullptr : find(focusName_, focusIndex_); }
+Control* Form::focused() { return focusName_.empty() ? nullptr : find(focusName_, focusIndex_); }
+
+static bool canTakeFocus(ControlKind k) {
+    switch (k) {
+    case ControlKind::CommandButton:
+    case ControlKind::TextBox:
+    case ControlKind::ComboBox:
+    case ControlKind::ListBox:
+    case ControlKind::CheckBox:
+    case ControlKind::OptionButton:
+    case ControlKind::ScrollBar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Form::clickControl(const std::string& name, int index) {
+    Control* c = find(name, index);
+    if (!c || !effectivelyVisible(*c) || !effectivelyEnabled(*c)) return false;
+    if (canTakeFocus(c->kind) && c->tabStop) setFocus(name, index);
+    if (c->kind == ControlKind::CheckBox) {
+        c->value = c->value ? 0 : 1;
+    } else if (c->kind == ControlKind::OptionButton) {
+        // Selecting one option clears the others of the same container.
+        for (auto& o : controls_)
+            if (o->kind == ControlKind::OptionButton && o->container == c->container &&
+                o->containerIndex == c->containerIndex)
+                o->value = 0;
+        c->value = 1;
+    }
+    fire(EventType::Click, name, index);
+    return true;
+}
+
+bool Form::dblClickControl(const std::string& name, int index) {
+    Control* c = find(name, index);
+    if (!c || !effectivelyVisible(*c) || !effectivelyEnabled(*c)) return false;
+    fire(EventType::Click, name, index);
+    fire(EventType::DblClick, name, index);
+    return true;
+}
+
+bool Form::clickMenu(const std::string& name) {
+    MenuItem* m = findMenu(name);
+    if (!m || !m->enabled || !m->visible || m->isSeparator()) return false;
+    Event e;
+    e.type = EventType::MenuClick;
+    e.control = name;
+    dispatch(e);
+    return true;
+}
+
+char Form::accessKey(const std::string& caption) {
+    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&') continue;
+        if (caption[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(caption[i + 1])));
+    }
+    return 0;
+}
+
+bool Form::keyToDefaultOrCancel(int keyCode) {
+    if (keyCode != key::Return && keyCode != key::Escape) return false;
+    const Control* f = focused();
+    // Enter on a focused command button presses that button, as on the original platform.
+    if (keyCode == key::Return && f && f->kind == ControlKind::CommandButton) {
+        clickControl(f->name, f->index);
+        return true;
+    }
+    if (keyCode == key::Return && f && f->kind == ControlKind::TextBox && f->multiLine) return false;
+    for (auto& c : controls_) {
+        bool wanted = keyCode == key::Return ? c->isDefault : c->isCancel;
+        if (wanted && effectivelyVisible(*c) && effectivelyEnabled(*c)) {
+            clickControl(c->name, c->index);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Form::keyToAccessKey(int keyCode, int shift, const std::string& ch) {
+    if (!(shift & key::altMask)) return false;
+    char letter = 0;
+    if (!ch.empty() && ch.size() == 1) letter = static_cast<char>(std::tolower(static_cast<unsigned char>(ch[0])));
+    else if (keyCode >= 'A' && keyCode <= 'Z') letter = static_cast<char>(keyCode - 'A' + 'a');
+    else if (keyCode >= '0' && keyCode <= '9') letter = static_cast<char>(keyCode);
+    if (!letter) return false;
+    for (auto& c : controls_) {
+        if (c->kind != ControlKind::CommandButton && c->kind != ControlKind::CheckBox &&
+            c->kind != ControlKind::OptionButton)
+            continue;
+        if (accessKey(c->caption) == letter && effectivelyVisible(*c) && effectivelyEnabled(*c)) {
+            clickControl(c->name, c->index);
+            return true;
+        }
+    }
+    return false;
+}
+
+static void insertIntoTextBox(Form& form, Control& c, const std::string& ch) {
+    if (c.readOnly) return;
+    std::string text = c.caption;
+    std::size_t start = std::min<std::size_t>(static_cast<std::size_t>(std::max(c.selStart, 0)), text.size());
+    std::size_t len = std::min<std::size_t>(static_cast<std::size_t>(std::max(c.selLength, 0)), text.size() - start);
+    if (ch == "\b") {
+        if (len == 0 && start > 0) {
+            // Remove one whole UTF-8 character before the cursor.
+            std::size_t p = start - 1;
+            while (p > 0 && (static_cast<unsigned char>(text[p]) & 0xC0) == 0x80) --p;
+            len = start - p;
+            start = p;
+        }
+        text.erase(start, len);
+    } else {
+        if (ch == "\r" && !c.multiLine) return;
+        std::string piece = ch == "\r" ? std::string("\r\n") : ch;
+        text.replace(start, len, piece);
+        start += piece.size();
+    }
+    c.selStart = static_cast<int>(start);
+    c.selLength = 0;
+    form.setText(c, text);
+}
+
+void Form::sendKey(int keyCode, int shift, const std::string& ch) {
+    Event down;
+    down.type = EventType::KeyDown;
+    down.keyCode = keyCode;
+    down.shift = shift;
+    if (keyPreview) dispatch(down);
+    Control* target = focused();
+    if (!down.consumed && target) {
+        down.control = target->name;
+        down.index = target->index;
+        dispatch(down);
+    }
+    bool handled = down.consumed;
+    if (!handled) handled = keyToAccessKey(keyCode, shift, ch);
+    if (!handled) handled = keyToDefaultOrCancel(keyCode);
+    if (!handled && !ch.empty() && !(shift & (key::altMask | key::ctrlMask))) {
+        Event press;
+        press.type = EventType::KeyPress;
+        press.keyChar = ch;
+        if (keyPreview) dispatch(press);
+        target = focused();
+        if (!press.consumed && target) {
+            press.control = target->name;
+            press.index = target->index;
+            dispatch(press);
+        }
+        target = focused();
+        if (!press.consumed && target && target->kind == ControlKind::TextBox)
+            insertIntoTextBox(*this, *target, press.keyChar);
+        else if (!press.consumed && target && ch == " " &&
+                 target->kind == ControlKind::CommandButton)
+            clickControl(target->name, target->index);
+    }
+    Event up;
+    up.type = EventType::KeyUp;
+    up.keyCode = keyCode;
+    up.shift = shift;
+    if (keyPreview) dispatch(up);
+    target = focused();
+    if (!up.consumed && target) {
+        up.control = target->name;
+        up.index = target->index;
+        dispatch(up);
+    }
+}
+
+void Form::typeChar(const std::string& ch) {
+    int code = 0;
+    int shift = 0;
+    if (ch.size() == 1) {
+        unsigned char c = static_cast<unsigned char>(ch[0]);
+        if (c == '\r' || c == '\n') code = key::Return;
+        else if (c == '\b') code = key::Back;
+        else if (c == '\t') code = key::Tab;
+        else if (c == 27) code = key::Escape;
+        else if (std::isalpha(c)) {
+            code = std::toupper(c);
+            if (std::isupper(c)) shift = key::shiftMask;
+        } else if (std::isdigit(c)) code = c;
+        else if (c == ' ') code = key::Space;
+        else code = 0;  // punctuation: only its character matters to the program
+    }
+    sendKey(code, shift, (ch == "\n") ? std::string("\r") : ch);
+}
+
+bool Form::typeText(const std::string& name, int index, const std::string& text) {
+    Control* c = find(name, index);
+    if (!c || !effectivelyVisible(*c) || !effectivelyEnabled(*c)) return false;
+    setFocus(name, index);
+    c->selStart = static_cast<int>(text.size());
+    c->selLength = 0;
+    setText(*c, text);
+    return true;
+}
+
+void Form::setText(Control& c, const std::string& text) {
+    if (c.caption == text) return;
+    c.caption = text;
+    if (c.selStart > static_cast<int>(text.size())) c.selStart = static_cast<int>(text.size());
+    if (c.kind == ControlKind::TextBox || c.kind == ControlKind::ComboBox)
+        fire(EventType::Change, c.name, c.index);
+}
+
+bool Form::chooseItem(const std::string& name, int index, int item) {
+    Control* c = find(name, index);
+    if (!c || !effectivelyEnabled(*c) || item < -1 || item >= static_cast<int>(c->items.size())) return false;
+    if (c->tabStop) setFocus(name, index);
+    c->listIndex = item;
+    if (c->kind == ControlKind::ComboBox && item >= 0) setText(*c, c->items[static_cast<std::size_t>(item)]);
+    fire(EventType::Click, name, index);
+    return true;
+}
+
+bool Form::setValue(const std::string& name, int index, int value) {
+    Control* c = find(name, index);
+    if (!c || !effectivelyEnabled(*c)) return false;
+    if (c->kind == ControlKind::CheckBox) {
+        if (c->value == value) return true;
+        c->value = value;
+        fire(EventType::Click, name, index);
+    } else if (c->kind == ControlKind::OptionButton) {
+        if (value) return clickControl(name, index);
+        c->value = 0;
+    } else if (c->kind == ControlKind::ScrollBar) {
+        value = std::max(c->min < c->max ? c->min : c->max, std::min(value, c->min < c->max ? c->max : c->min));
+        if (c->value == value) return true;
+        c->value = value;
+        fire(EventType::Change, name, index);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool Form::mouse(const std::string& name, int index, EventType type, int button, double x, double y) {
+    Control* c = name.empty() ? nullptr : find(name, index);
+    if (!name.empty() && (!c || !effectivelyVisible(*c) || !effectivelyEnabled(*c))) return false;
+    Event e;
+    e.type = type;
+    e.control = name;
+    e.index = index;
+    e.button = button;
+    e.x = x;
+    e.y = y;
+    dispatch(e);
+    return true;
+}
+
+void Form::load() {
+    if (loaded_) return;
+    loaded_ = true;
+    fire(EventType::Load, "", -1);
+}
+
+void Form::show() {
+    load();
+    if (shown) return;
+    shown = true;
+    activate();
+}
+
+void Form::hide() { shown = false; }
+
+bool Form::unload() {
+    if (!loaded_) return true;
+    Event e;
+    e.type = EventType::Unload;
+    dispatch(e);
+    if (e.consumed) return false;
+    loaded_ = false;
+    shown = false;
+    return true;
+}
+
+void Form::activate() { fire(EventType::Activate, "", -1); }
+
+}  // namespace nubo

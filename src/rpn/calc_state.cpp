@@ -1,0 +1,30 @@
+#include "rpn/calc_state.h"
+
+#include <map>
+
+namespace nubo {
+
+std::optional<CalcState::Value> CalcState::field(const std::string& name, int index) const {
+    if (name == "memories") {
+        if (index < 0 || index > 9) return std::nullopt;
+        return memories[static_cast<std::size_t>(index)];
+    }
+    if (index >= 0) return std::nullopt;
+    if (name == "entryText") return entryText;
+    const std::map<std::string, double> numbers = {
+        {"X", X}, {"Y", Y}, {"Z", Z}, {"T", T}, {"R", R}, {"S", S}, {"U", U}, {"V", V},
+        {"lastX", lastX}, {"stackSpare", stackSpare},
+        {"startNewEntry", startNewEntry}, {"liftDisabled", liftDisabled},
+        {"exponentEntry", exponentEntry}, {"mantissaValue", mantissaValue},
+        {"exponentValue", exponentValue}, {"sciDisplay", sciDisplay},
+        {"entryOverflowed", entryOverflowed}, {"decimals", decimals},
+        {"keypadState", keypadState}, {"numberKeyed", numberKeyed},
+        {"returnToDateMode", returnToDateMode}, {"leftJustify", leftJustify},
+        {"errorCode", errorCode}, {"runtimeErrorNumber", runtimeErrorNumber},
+    };
+    auto it = numbers.find(name);
+    if (it == numbers.end()) return std::nullopt;
+    return it->second;
+}
+
+}  // namespace nubo

@@ -1,0 +1,58 @@
+// The calculator state of the main window: the stack, last x, the number being
+// typed, the display settings and what the keypad waits for. Flags are 16-bit
+// integers holding 0 or 1 unless their comment says otherwise.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace nubo {
+
+// What the RPN keypad waits for.
+enum KeypadState : int16_t {
+    stateNormal = 0,
+    stateStore = 1,          // "Mem": a memory digit
+    stateStoreAdd = 2,       // "Mem" "+", "-", "X", "/": memory arithmetic digit
+    stateStoreSubtract = 3,
+    stateStoreMultiply = 4,
+    stateStoreDivide = 5,
+    stateRecall = 6,         // "Ric": a memory digit
+    stateDecimals = 7,       // "dec": the number of decimals
+    stateDate = 10,          // date mode
+    stateCashFlow = 12,      // cash-flow mode
+};
+
+struct CalcState {
+    // Stack from bottom to top; X is on the display.
+    double X = 0, Y = 0, Z = 0, T = 0, R = 0, S = 0, U = 0, V = 0;
+    double lastX = 0;
+    double stackSpare = 0;       // scratch of exchange and roll-down; takes V on an automatic lift
+
+    std::string entryText;       // the number being typed, '.' as decimal point
+    int16_t startNewEntry = 0;
+    int16_t liftDisabled = 0;
+    int16_t exponentEntry = 0;
+    double mantissaValue = 0;
+    double exponentValue = 0;
+    int16_t sciDisplay = 0;
+    int16_t entryOverflowed = 0;
+    int16_t decimals = 2;
+    int16_t keypadState = stateNormal;
+    int16_t numberKeyed = 0;     // 1 keyed or recalled; 2 a digit is awaited from cash-flow mode
+    int16_t returnToDateMode = 0;
+    int16_t leftJustify = 0;     // -1 or 0
+
+    int16_t errorCode = 0;
+    int32_t runtimeErrorNumber = 0;
+
+    std::array<double, 10> memories{};
+
+    // A field by its name, for scenario checks: numbers as double, texts as string.
+    using Value = std::variant<double, std::string>;
+    std::optional<Value> field(const std::string& name, int index = -1) const;
+};
+
+}  // namespace nubo

@@ -1,0 +1,37 @@
+// The error routine of the main window.
+#include "core/numfmt.h"
+#include "rpn/form1.h"
+#include "shell/program.h"
+
+namespace nubo {
+
+std::string Form1::runtimeErrorText(int number) const {
+    switch (number) {
+    case 5: return program_.text(11510);
+    case 6: return program_.text(11511);
+    case 11: return program_.text(11512);
+    default: return {};
+    }
+}
+
+void Form1::showError() {
+    CalcState& s = state;
+    program_.playErrorSound();
+    if (s.runtimeErrorNumber != 0) {
+        std::string text = program_.text(11502) + "\r\n" + program_.text(11501) +
+                           numberToText(s.runtimeErrorNumber) + ": " + runtimeErrorText(s.runtimeErrorNumber);
+        s.runtimeErrorNumber = 0;
+        program_.platform().messageBox(text, MsgButtons::Ok, MsgIcon::Critical, caption);
+        return;
+    }
+    // A half-typed exponent would hide the message; the error ends it, keeping X.
+    if (s.exponentEntry) resetExponentView();
+    // Code 0 has no text of its own: the general "Errore" says that the key was refused.
+    int code = s.errorCode > 0 ? s.errorCode : 1;
+    control("visualizzatore").caption = program_.text(3999 + code);
+    s.startNewEntry = 1;
+    s.liftDisabled = 1;
+    s.errorCode = 0;
+}
+
+}  // namespace nubo

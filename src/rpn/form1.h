@@ -1,0 +1,71 @@
+// The main window `form1`: the RPN calculator with its display, keypads and
+// menus. Behaviour is split by concern: entry.cpp (number entry and display),
+// stack_keys.cpp (ENT and the operation keys), errors.cpp (the error routine).
+#pragma once
+
+#include <string>
+
+#include "core/form.h"
+#include "rpn/calc_state.h"
+
+namespace nubo {
+
+class Program;
+
+class Form1 : public Form {
+public:
+    explicit Form1(Program& program);
+
+    CalcState state;
+
+    // Display and result operations shared with the other windows.
+    std::string formatForDisplay(double v);
+    void showX();
+    void showEntry();
+    void resetExponentView();
+    void finishResult();
+    // A tool window hands back a result: X is set and shown, the stack is not lifted.
+    void handBack(double value);
+
+    // Stack movements.
+    void liftStack();   // automatic lift: V goes to stackSpare
+    void enterLift();   // ENT lift: V is lost
+    void drop();        // after a two-number operation
+
+    // Keys.
+    void digitKey(int index);
+    void backspaceKey();
+    void changeSignKey();
+    void exponentKey();
+    void sciKey();
+    void decimalsKey();
+    void enterKey();
+    void operationKey(int index);
+
+    // Reports `state.errorCode` / `state.runtimeErrorNumber`.
+    void showError();
+    // The platform's text of a run-time error number (5, 6, 11) in the current language.
+    std::string runtimeErrorText(int number) const;
+
+    Program& program() { return program_; }
+
+private:
+    void wireHandlers();
+    void onLoad();
+    void focusEnter() { setFocus("entra"); }
+    void abandonPendingRecall();
+    // Ends the key with an arithmetic failure of the platform: the message box of
+    // the power keys (lastX kept, stack unchanged).
+    void reportPowerFailure(int runtimeError);
+    // A two-number result that left the double range: the unforeseen-error report.
+    bool rejectNonFinite(double result);
+    void exponentDigit(const std::string& keyText);
+    void decimalsDigit(int index);
+    void setExponent(double exponent);
+    std::string format(double v, const char* pattern);
+    void toggleLeftJustify();
+
+    Program& program_;
+};
+
+}  // namespace nubo
