@@ -1,0 +1,117 @@
+// The window model: how keys, clicks and focus reach the handlers.
+#include <gtest/gtest.h>
+
+#include "core/form.h"
+
+using namespace nubo;
+
+namespace {
+struct Recorder {
+    std::vector<std::string> log;
+    Form::Handler note(const std::string& what) {
+        return [this, what](Event& e) { log.push_back(what + (e.keyChar.empty() ? "" : ":" + e.keyChar)); };
+    }
+};
+
+// A small dialog: two buttons (default and cancel), a text box and an access key.
+struct Dialog {
+    Form form{"dlg"};
+    Recorder rec;
+    Dialog() {
+        form.add(ControlKind::CommandButton, "ok", -1, 0, 0, 100, 100, "&OK").isDefault = true;
+        form.add(ControlKind::CommandButton, "esc", -1, 0, 0, 100, 100, "Cancel").isCancel = true;
+        form.add(ControlKind::CommandButton, "lea", -1, 0, 0, 100, 100, "&LEA");
+        form.add(ControlKind::TextBox, "box", -1, 0, 0, 100, 100);
+        form.on(EventType::Click, "ok", rec.note("ok"));
+        form.on(EventType::Click, "esc", rec.note("esc"));
+        form.on(EventType::Click, "lea", rec.note("lea"));
+        form.on(EventType::Change, "box", rec.note("change"));
+        form.on(EventType::KeyPress, "box", rec.note("boxpress"));
+        form.load();
+        form.setFocus("box");
+    }
+};
+}  // namespace
+
+TEST(FormModel, EnterAndEscapePressDefaultAndCancelButtons) {
+    Dialog d;
+    d.form.sendKey(key::Return, 0, "\r");
+    d.form.sendKey(key::Escape, 0, "\x1b");
+    EXPECT_EQ(d.rec.log, (std::vector<std::string>{"ok", "esc"}));
+}
+
+TEST(FormModel, KeyPreviewSeesKeysFirstAndMayConsumeThem) {
+    Dialog d;
+    d.form.keyPreview = true;
+    d.form.on(EventType::KeyDown, "", [&](Event& e) {
+        if (e.keyCode == key::Return) {
+            d.rec.log.push_back("form-enter");
+            e.consumed = true;
+        }
+    });
+    d.form.on(EventType::KeyPress, "", [&](Event& e) {
+        d.rec.log.push_back("formpress:" + e.keyChar);
+        if (e.keyChar == "x") e.consumed = true;
+    });
+    d.form.sendKey(key::Return, 0, "\r");  // consumed: no default button, no key press
+    d.form.typeChar("x");                   // consumed by the form: the box never sees it
+    d.form.typeChar("y");                   // reaches the box and is inserted
+    EXPECT_EQ(d.rec.log, (std::vector<std::string>{"form-enter", "formpress:x", "formpress:y", "boxpress:y",
+                                                   "change"}));
+    EXPECT_EQ(d.form.control("box").caption, "y");
+}
+
+TEST(FormModel, AccessKeysAndTextEditing) {
+    Dialog d;
+    d.form.sendKey('L', key::altMask, "l");
+    EXPECT_EQ(d.rec.log, (std::vector<std::string>{"lea"}));
+    EXPECT_EQ(d.form.focused()->name, "lea");  // clicking a button takes the focus
+
+    d.rec.log.clear();
+    d.form.typeText("box", -1, "città");
+    d.form.typeChar("\b");  // removes the whole last character, not one byte
+    EXPECT_EQ(d.form.control("box").caption, "citt");
+    d.form.setText(d.form.control("box"), "citt");  // unchanged text: no Change
+    EXPECT_EQ(std::count(d.rec.log.begin(), d.rec.log.end(), "change"), 2);
+}
+
+TEST(FormModel, HiddenOrDisabledControlsIgnoreClicks) {
+    Dialog d;
+    d.form.add(ControlKind::Frame, "frame", -1, 0, 0, 10, 10).visible = false;
+    d.form.add(ControlKind::CommandButton, "inner", -1, 0, 0, 10, 10, "in", "frame");
+    d.form.on(EventType::Click, "inner", d.rec.note("inner"));
+    EXPECT_FALSE(d.form.clickControl("inner"));  // its frame is hidden
+    d.form.control("frame").visible = true;
+    d.form.control("inner").enabled = false;
+    EXPECT_FALSE(d.form.clickControl("inner"));
+    d.form.control("inner").enabled = true;
+    EXPECT_TRUE(d.form.clickControl("inner"));
+    EXPECT_EQ(d.rec.log, (std::vector<std::string>{"inner"}));
+}
+
+TEST(FormModel, FocusMovesFireLostAndGotFocus) {
+    Dialog d;
+    d.form.on(EventType::LostFocus, "box", d.rec.note("box-lost"));
+    d.form.on(EventType::GotFocus, "ok", d.rec.note("ok-got"));
+    d.form.clickControl("ok");
+    EXPECT_EQ(d.rec.log, (std::vector<std::string>{"box-lost", "ok-got", "ok"}));
+}
+
+TEST(FormModel, OptionButtonsOfOneContainerExcludeEachOther) {
+    Form f("f");
+    f.add(ControlKind::OptionButton, "opt", 0, 0, 0, 1, 1);
+    f.add(ControlKind::OptionButton, "opt", 1, 0, 0, 1, 1).value = 1;
+    f.add(ControlKind::CheckBox, "chk", -1, 0, 0, 1, 1);
+    f.clickControl("opt", 0);
+    f.clickControl("chk");
+    EXPECT_EQ(f.control("opt", 0).value, 1);
+    EXPECT_EQ(f.control("opt", 1).value, 0);
+    EXPECT_EQ(f.control("chk").value, 1);
+}
+
+TEST(FormModel, AccessKeyOfACaption) {
+    EXPECT_EQ(Form::accessKey("1&/x"), '/');
+    EXPECT_EQ(Form::accessKey("&FIN"), 'f');
+    EXPECT_EQ(Form::accessKey("a&&b"), 0);
+    EXPECT_EQ(Form::accessKey("ENT"), 0);
+}
