@@ -2,6 +2,7 @@
 
 #include "core/numfmt.h"
 #include "rpn/form1_layout.h"
+#include "shell/language.h"
 #include "shell/program.h"
 
 namespace nubo {
@@ -30,6 +31,29 @@ void Form1::wireHandlers() {
         program_.shutDown();
     });
     onMenu("sinistra", [this](Event&) { toggleLeftJustify(); });
+    const std::pair<const char*, const char*> languageMenu[] = {
+        {"ita", "it"}, {"eng", "en"}, {"deu", "de"}, {"spa", "es"}};
+    for (auto [item, code] : languageMenu)
+        onMenu(item, [this, code = std::string(code)](Event&) { setLanguage(program_, code); });
+    // Sound menu: the key sound of the setting in force is heard before a change to the beep.
+    onMenu("suo", [this](Event&) {
+        program_.playKeySound();
+        program_.soundMode = 2;
+        checkSoundMenu();
+    });
+    onMenu("suo1", [this](Event&) {
+        program_.soundMode = 1;
+        checkSoundMenu();
+        program_.platform().playSound("tasto.wav");
+    });
+    onMenu("suo2", [this](Event&) {
+        program_.soundMode = 0;
+        checkSoundMenu();
+    });
+    on(EventType::Activate, "", [this](Event&) {
+        checkSoundMenu();
+        applyLanguage(program_);
+    });
     // The window itself focused (no control took it): the display shows X whole.
     on(EventType::GotFocus, "", [this](Event&) {
         control("visualizzatore").caption = format(state.X, "#,###");
@@ -72,8 +96,16 @@ void Form1::onLoad() {
     Control& display = control("visualizzatore");
     display.alignment = state.leftJustify ? Alignment::Left : Alignment::Right;
     menu("sinistra").checked = state.leftJustify != 0;
+    applyLanguage(program_);
+    checkSoundMenu();
     showX();
     focusEnter();
+}
+
+void Form1::checkSoundMenu() {
+    menu("suo").checked = program_.soundMode == 2;
+    menu("suo1").checked = program_.soundMode == 1;
+    menu("suo2").checked = program_.soundMode == 0;
 }
 
 void Form1::toggleLeftJustify() {

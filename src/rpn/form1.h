@@ -64,6 +64,7 @@ private:
     void setExponent(double exponent);
     std::string format(double v, const char* pattern);
     void toggleLeftJustify();
+    void checkSoundMenu();
 
     Program& program_;
 };
