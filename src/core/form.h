@@ -128,9 +128,22 @@ public:
 
     const std::string& name() const { return name_; }
 
-    // Window properties (twips).
+    // Window properties (twips). Left, top, width and height are those of the
+    // whole window, frame, title and menu bar included, as the program sets them;
+    // controls are placed in the client area below the menu bar.
     std::string caption;
     int left = 0, top = 0, width = 0, height = 0;
+    // The frame of a fixed window: borders, title and menu bar.
+    static constexpr int borderTwips = 45, titleTwips = 285, menuBarTwips = 255;
+    int clientWidth() const { return width - 2 * borderTwips; }
+    int clientHeight() const {
+        return height - 2 * borderTwips - titleTwips - (menuBar.empty() ? 0 : menuBarTwips);
+    }
+    // Sets the window size from the size of its client area (menus must exist first).
+    void setClientSize(int w, int h) {
+        width = w + 2 * borderTwips;
+        height = h + 2 * borderTwips + titleTwips + (menuBar.empty() ? 0 : menuBarTwips);
+    }
     bool shown = false;          // visible on screen
     bool enabled = true;
     int windowState = 0;         // 0 normal, 1 minimised, 2 maximised

@@ -387,8 +387,6 @@ void buildForm1Layout(Form& form) {
     form.caption = "Nubo!";
     form.left = 1380;
     form.top = 1560;
-    form.width = 4380;
-    form.height = 5976;
     form.fixedBorder = true;
     form.minButton = true;
     form.maxButton = false;
@@ -399,6 +397,8 @@ void buildForm1Layout(Form& form) {
     buildRpnKeypad(form);
     buildAlgebraicKeypad(form);
     buildMenus(form);
+    // The design size is that of the client area.
+    form.setClientSize(4380, 5976);
 }
 
 }  // namespace nubo

@@ -1,0 +1,672 @@
+#include "qt/binding.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "core/texttable.h"
+#include "qt/widget_style.h"
+
+namespace nubo {
+
+namespace {
+
+// Key codes of the model from Qt keys.
+int modelKeyCode(int qtKey) {
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return 'A' + (qtKey - Qt::Key_A);
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return '0' + (qtKey - Qt::Key_0);
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return key::F1 + (qtKey - Qt::Key_F1);
+    switch (qtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return key::Return;
+    case Qt::Key_Escape: return key::Escape;
+    case Qt::Key_Backspace: return key::Back;
+    case Qt::Key_Tab: return key::Tab;
+    case Qt::Key_Delete: return key::Delete;
+    case Qt::Key_Insert: return key::Insert;
+    case Qt::Key_Home: return key::Home;
+    case Qt::Key_End: return key::End;
+    case Qt::Key_PageUp: return key::PageUp;
+    case Qt::Key_PageDown: return key::PageDown;
+    case Qt::Key_Left: return key::Left;
+    case Qt::Key_Right: return key::Right;
+    case Qt::Key_Up: return key::Up;
+    case Qt::Key_Down: return key::Down;
+    case Qt::Key_Space: return key::Space;
+    case Qt::Key_Shift: return key::Shift;
+    case Qt::Key_Control: return key::Control;
+    default: return 0;
+    }
+}
+
+int modelShift(Qt::KeyboardModifiers m) {
+    int s = 0;
+    if (m & Qt::ShiftModifier) s |= key::shiftMask;
+    if (m & Qt::ControlModifier) s |= key::ctrlMask;
+    if (m & Qt::AltModifier) s |= key::altMask;
+    return s;
+}
+
+int modelButton(Qt::MouseButton b) {
+    return b == Qt::RightButton ? 2 : b == Qt::MiddleButton ? 4 : 1;
+}
+
+}  // namespace
+
+// A picture box: its background, its image and its list of drawing operations.
+class PictureWidget : public QWidget {
+public:
+    PictureWidget(QtBinding& binding, const Control& control, QWidget* parent)
+        : QWidget(parent), binding_(binding), control_(control) {}
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), toQColor(control_.backColour, palette()));
+        if (!control_.picture.empty()) {
+            QPixmap pix(QString::fromStdString((resourceDir() / "icons" / (control_.picture + ".png")).string()));
+            if (!pix.isNull()) p.drawPixmap(rect(), pix);
+        }
+        for (const DrawOp& op : control_.drawing) {
+            QColor c = toQColor(op.colour, palette());
+            p.setPen(c);
+            auto px = [this](int tw) { return binding_.toPixels(tw); };
+            switch (op.kind) {
+            case DrawOp::Line: p.drawLine(px(op.x1), px(op.y1), px(op.x2), px(op.y2)); break;
+            case DrawOp::Dot: p.drawPoint(px(op.x1), px(op.y1)); break;
+            case DrawOp::Circle:
+                p.drawEllipse(QPoint(px(op.x1), px(op.y1)), px(op.x2), px(op.x2));
+                break;
+            case DrawOp::FillRect: p.fillRect(QRect(QPoint(px(op.x1), px(op.y1)), QPoint(px(op.x2), px(op.y2))), c); break;
+            case DrawOp::Text:
+                p.setFont(toQFont(op.font, binding_));
+                p.drawText(QPoint(px(op.x1), px(op.y1) + p.fontMetrics().ascent()), QString::fromStdString(op.text));
+                break;
+            }
+        }
+    }
+
+private:
+    QtBinding& binding_;
+    const Control& control_;
+};
+
+// One top-level window: the menu bar, the client area and a widget per control.
+class FormWindow : public QMainWindow {
+public:
+    FormWindow(QtBinding& binding, Form& form);
+    void syncAll();
+    Form& form() { return form_; }
+    QWidget* widgetFor(const Control& c) const {
+        auto it = widgets_.find(&c);
+        return it == widgets_.end() ? nullptr : it->second;
+    }
+    QAction* actionFor(const std::string& name) const {
+        auto it = actions_.find(name);
+        return it == actions_.end() ? nullptr : it->second;
+    }
+    const Control* controlOf(QObject* o) const {
+        auto it = controlsByWidget_.find(o);
+        return it == controlsByWidget_.end() ? nullptr : it->second;
+    }
+    bool syncing = false;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+
+private:
+    void build();
+    QWidget* makeWidget(Control& c, QWidget* parent);
+    void buildMenu(QMenu* menu, const MenuItem& item);
+    void syncControl(Control& c, QWidget* w);
+    void syncMenu(const MenuItem& item);
+    void syncTimers();
+    void afterEvent() { binding_.sync(); }
+
+    QtBinding& binding_;
+    Form& form_;
+    QWidget* client_ = nullptr;
+    std::map<const Control*, QWidget*> widgets_;
+    std::map<QObject*, const Control*> controlsByWidget_;
+    std::map<std::string, QAction*> actions_;
+    std::map<const Control*, QTimer*> timers_;
+    int appliedWidth_ = -1, appliedHeight_ = -1, appliedLeft_ = INT32_MIN, appliedTop_ = INT32_MIN;
+};
+
+FormWindow::FormWindow(QtBinding& binding, Form& form) : binding_(binding), form_(form) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    build();
+}
+
+void FormWindow::build() {
+    syncing = true;
+    client_ = new QWidget(this);
+    client_->setAutoFillBackground(true);
+    setCentralWidget(client_);
+    if (!form_.menuBar.empty()) {
+        for (const MenuItem& top : form_.menuBar) {
+            if (top.items.empty()) {
+                QAction* a = menuBar()->addAction(QString::fromStdString(top.caption));
+                actions_[top.name] = a;
+                std::string name = top.name;
+                connect(a, &QAction::triggered, this, [this, name] {
+                    form_.clickMenu(name);
+                    afterEvent();
+                });
+            } else {
+                QMenu* m = menuBar()->addMenu(QString::fromStdString(top.caption));
+                actions_[top.name] = m->menuAction();
+                for (const MenuItem& item : top.items) buildMenu(m, item);
+            }
+        }
+    }
+    // Containers come before the controls they hold, so parents exist when needed.
+    for (const auto& c : form_.controls()) {
+        if (c->kind == ControlKind::Timer) {
+            auto* t = new QTimer(this);
+            Control* ctl = c.get();
+            connect(t, &QTimer::timeout, this, [this, ctl] {
+                Event e;
+                e.type = EventType::Timer;
+                e.control = ctl->name;
+                e.index = ctl->index;
+                form_.dispatch(e);
+                afterEvent();
+            });
+            timers_[ctl] = t;
+            continue;
+        }
+        QWidget* parent = client_;
+        if (!c->container.empty())
+            if (const Control* holder = form_.find(c->container, c->containerIndex))
+                if (QWidget* pw = widgetFor(*holder)) parent = pw;
+        QWidget* w = makeWidget(*c, parent);
+        w->installEventFilter(&binding_);
+        widgets_[c.get()] = w;
+        controlsByWidget_[w] = c.get();
+    }
+    installEventFilter(&binding_);
+    client_->installEventFilter(&binding_);
+    syncing = false;
+}
+
+void FormWindow::buildMenu(QMenu* menu, const MenuItem& item) {
+    if (item.isSeparator()) {
+        actions_[item.name] = menu->addSeparator();
+        return;
+    }
+    if (!item.items.empty()) {
+        QMenu* sub = menu->addMenu(QString::fromStdString(item.caption));
+        actions_[item.name] = sub->menuAction();
+        for (const MenuItem& child : item.items) buildMenu(sub, child);
+        return;
+    }
+    QAction* a = menu->addAction(QString::fromStdString(item.caption));
+    a->setCheckable(true);
+    actions_[item.name] = a;
+    std::string name = item.name;
+    connect(a, &QAction::triggered, this, [this, name] {
+        form_.clickMenu(name);
+        afterEvent();
+    });
+}
+
+QWidget* FormWindow::makeWidget(Control& c, QWidget* parent) {
+    Control* ctl = &c;
+    switch (c.kind) {
+    case ControlKind::CommandButton: {
+        auto* b = new QPushButton(parent);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, ctl] {
+            if (syncing) return;
+            form_.clickControl(ctl->name, ctl->index);
+            afterEvent();
+        });
+        return b;
+    }
+    case ControlKind::Label: {
+        auto* l = new QLabel(parent);
+        l->setWordWrap(true);
+        l->setTextFormat(Qt::PlainText);
+        return l;
+    }
+    case ControlKind::TextBox:
+        if (c.multiLine) {
+            auto* e = new QPlainTextEdit(parent);
+            return e;
+        } else {
+            return new QLineEdit(parent);
+        }
+    case ControlKind::ComboBox: {
+        auto* cb = new QComboBox(parent);
+        connect(cb, QOverload<int>::of(&QComboBox::activated), this, [this, ctl](int i) {
+            if (syncing) return;
+            form_.chooseItem(ctl->name, ctl->index, i);
+            afterEvent();
+        });
+        return cb;
+    }
+    case ControlKind::ListBox: {
+        auto* lw = new QListWidget(parent);
+        connect(lw, &QListWidget::currentRowChanged, this, [this, ctl](int row) {
+            if (syncing) return;
+            form_.chooseItem(ctl->name, ctl->index, row);
+            afterEvent();
+        });
+        return lw;
+    }
+    case ControlKind::CheckBox: {
+        auto* cb = new QCheckBox(parent);
+        connect(cb, &QCheckBox::clicked, this, [this, ctl] {
+            if (syncing) return;
+            form_.clickControl(ctl->name, ctl->index);
+            afterEvent();
+        });
+        return cb;
+    }
+    case ControlKind::OptionButton: {
+        auto* rb = new QRadioButton(parent);
+        rb->setAutoExclusive(false);
+        connect(rb, &QRadioButton::clicked, this, [this, ctl] {
+            if (syncing) return;
+            form_.clickControl(ctl->name, ctl->index);
+            afterEvent();
+        });
+        return rb;
+    }
+    case ControlKind::Frame:
+        if (!c.caption.empty()) return new QGroupBox(parent);
+        return new QFrame(parent);
+    case ControlKind::ScrollBar: {
+        auto* sb = new QScrollBar(c.horizontal ? Qt::Horizontal : Qt::Vertical, parent);
+        connect(sb, &QScrollBar::valueChanged, this, [this, ctl](int v) {
+            if (syncing) return;
+            form_.setValue(ctl->name, ctl->index, v);
+            afterEvent();
+        });
+        return sb;
+    }
+    case ControlKind::PictureBox:
+    case ControlKind::Timer:
+        break;
+    }
+    return new PictureWidget(binding_, c, parent);
+}
+
+void FormWindow::syncControl(Control& c, QWidget* w) {
+    QRect geometry(binding_.toPixels(c.left), binding_.toPixels(c.top), binding_.toPixels(c.width),
+                   binding_.toPixels(c.height));
+    if (w->geometry() != geometry) w->setGeometry(geometry);
+    if (w->isVisibleTo(w->parentWidget()) != c.visible) w->setVisible(c.visible);
+    if (w->isEnabled() != c.enabled) w->setEnabled(c.enabled);
+    QFont font = toQFont(c.font, binding_);
+    if (w->font() != font) w->setFont(font);
+    const QString caption = displayText(c);
+
+    applyColours(*w, c);
+    if (auto* b = qobject_cast<QPushButton*>(w)) {
+        if (b->text() != caption) b->setText(caption);
+        if (b->isDefault() != c.isDefault) b->setDefault(c.isDefault);
+        b->setFocusPolicy(c.tabStop ? Qt::StrongFocus : Qt::NoFocus);
+    } else if (auto* l = qobject_cast<QLabel*>(w)) {
+        if (l->text() != caption) l->setText(caption);
+        Qt::Alignment a = c.alignment == Alignment::Right    ? Qt::AlignRight
+                          : c.alignment == Alignment::Center ? Qt::AlignHCenter
+                                                             : Qt::AlignLeft;
+        a |= Qt::AlignTop;
+        if (l->alignment() != a) l->setAlignment(a);
+        QFrame::Shape shape = c.border ? QFrame::Box : QFrame::NoFrame;
+        if (l->frameShape() != shape) {
+            l->setFrameShape(shape);
+            l->setFrameShadow(QFrame::Plain);
+        }
+    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        if (e->text() != caption) e->setText(caption);
+        e->setReadOnly(c.readOnly);
+        Qt::Alignment a = c.alignment == Alignment::Right    ? Qt::AlignRight
+                          : c.alignment == Alignment::Center ? Qt::AlignHCenter
+                                                             : Qt::AlignLeft;
+        if (e->alignment() != (a | Qt::AlignVCenter)) e->setAlignment(a | Qt::AlignVCenter);
+        int cursor = static_cast<int>(QString::fromStdString(c.caption.substr(0, static_cast<std::size_t>(
+                                                                std::clamp(c.selStart, 0, static_cast<int>(c.caption.size())))))
+                                          .size());
+        if (c.selLength > 0) e->setSelection(cursor, static_cast<int>(QString::fromStdString(c.caption.substr(
+                                                        static_cast<std::size_t>(std::clamp(c.selStart, 0, static_cast<int>(c.caption.size()))),
+                                                        static_cast<std::size_t>(c.selLength))).size()));
+        else if (e->cursorPosition() != cursor) e->setCursorPosition(cursor);
+    } else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) {
+        QString text = QString::fromStdString(c.caption).replace("\r\n", "\n");
+        if (pe->toPlainText() != text) pe->setPlainText(text);
+        pe->setReadOnly(c.readOnly);
+        pe->setVerticalScrollBarPolicy(c.scrollBars & 2 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        pe->setHorizontalScrollBarPolicy(c.scrollBars & 1 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    } else if (auto* cb = qobject_cast<QComboBox*>(w)) {
+        QStringList items;
+        for (const auto& i : c.items) items << QString::fromStdString(i);
+        QStringList current;
+        for (int i = 0; i < cb->count(); ++i) current << cb->itemText(i);
+        if (current != items) {
+            cb->clear();
+            cb->addItems(items);
+        }
+        if (cb->currentIndex() != c.listIndex) cb->setCurrentIndex(c.listIndex);
+    } else if (auto* lw = qobject_cast<QListWidget*>(w)) {
+        QStringList items;
+        for (const auto& i : c.items) items << QString::fromStdString(i);
+        bool same = lw->count() == items.size();
+        for (int i = 0; same && i < lw->count(); ++i) same = lw->item(i)->text() == items[i];
+        if (!same) {
+            lw->clear();
+            lw->addItems(items);
+        }
+        if (lw->currentRow() != c.listIndex) lw->setCurrentRow(c.listIndex);
+    } else if (auto* ck = qobject_cast<QCheckBox*>(w)) {
+        if (ck->text() != caption) ck->setText(caption);
+        if (ck->isChecked() != (c.value != 0)) ck->setChecked(c.value != 0);
+    } else if (auto* rb = qobject_cast<QRadioButton*>(w)) {
+        if (rb->text() != caption) rb->setText(caption);
+        if (rb->isChecked() != (c.value != 0)) rb->setChecked(c.value != 0);
+    } else if (auto* gb = qobject_cast<QGroupBox*>(w)) {
+        if (gb->title() != caption) gb->setTitle(caption);
+    } else if (auto* sb = qobject_cast<QScrollBar*>(w)) {
+        sb->setRange(std::min(c.min, c.max), std::max(c.min, c.max));
+        sb->setSingleStep(c.smallChange);
+        sb->setPageStep(c.largeChange);
+        if (sb->value() != c.value) sb->setValue(c.value);
+    } else {
+        w->update();  // picture boxes repaint from their drawing list
+    }
+}
+
+void FormWindow::syncMenu(const MenuItem& item) {
+    if (QAction* a = actionFor(item.name)) {
+        QString text = QString::fromStdString(item.caption);
+        if (!item.isSeparator() && a->text() != text) a->setText(text);
+        if (a->isCheckable() && a->isChecked() != item.checked) a->setChecked(item.checked);
+        if (a->isEnabled() != item.enabled) a->setEnabled(item.enabled);
+        if (a->isVisible() != item.visible) a->setVisible(item.visible);
+    }
+    for (const MenuItem& child : item.items) syncMenu(child);
+}
+
+void FormWindow::syncTimers() {
+    for (auto& [ctl, timer] : timers_) {
+        bool run = form_.loaded() && ctl->enabled && ctl->interval > 0;
+        if (run && (!timer->isActive() || timer->interval() != ctl->interval)) timer->start(ctl->interval);
+        else if (!run && timer->isActive()) timer->stop();
+    }
+}
+
+void FormWindow::syncAll() {
+    syncing = true;
+    QString title = QString::fromStdString(form_.caption);
+    if (windowTitle() != title) setWindowTitle(title);
+    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+    if (form_.controlBox) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (form_.minButton) flags |= Qt::WindowMinimizeButtonHint;
+    if (form_.maxButton) flags |= Qt::WindowMaximizeButtonHint;
+    if (form_.alwaysOnTop) flags |= Qt::WindowStaysOnTopHint;
+    if (!form_.showInTaskbar) flags |= Qt::Tool;
+    if (windowFlags() != flags) {
+        bool wasVisible = isVisible();
+        setWindowFlags(flags);
+        if (wasVisible) show();
+    }
+    setEnabled(form_.enabled);
+    QPalette pal = client_->palette();
+    pal.setColor(QPalette::Window, toQColor(form_.backColour, pal, QPalette::Window));
+    client_->setPalette(pal);
+
+    for (auto& c : form_.controls())
+        if (QWidget* w = widgetFor(*c)) syncControl(*c, w);
+    for (const MenuItem& m : form_.menuBar) syncMenu(m);
+    menuBar()->setVisible(!form_.menuBar.empty());
+
+    // Size: the client area as the model says, the menu bar on top of it.
+    if (appliedWidth_ != form_.width || appliedHeight_ != form_.height) {
+        QSize client(binding_.toPixels(form_.clientWidth()), binding_.toPixels(std::max(0, form_.clientHeight())));
+        client_->setFixedSize(client);
+        int menuHeight = form_.menuBar.empty() ? 0 : menuBar()->sizeHint().height();
+        setFixedSize(client.width(), client.height() + menuHeight);
+        appliedWidth_ = form_.width;
+        appliedHeight_ = form_.height;
+    }
+    if (appliedLeft_ != form_.left || appliedTop_ != form_.top) {
+        move(binding_.toPixels(form_.left), binding_.toPixels(form_.top));
+        appliedLeft_ = form_.left;
+        appliedTop_ = form_.top;
+    }
+    if (form_.shown && !isVisible()) {
+        if (form_.windowState == 1) showMinimized();
+        else show();
+    } else if (!form_.shown && isVisible()) {
+        hide();
+    }
+    if (form_.shown && form_.windowState == 1 && !isMinimized()) showMinimized();
+    if (form_.shown && form_.windowState == 0 && isMinimized()) showNormal();
+
+    // Focus follows the model.
+    if (const Control* f = form_.focused())
+        if (QWidget* w = widgetFor(*f))
+            if (w->isVisible() && w->isEnabled() && QApplication::focusWidget() != w) w->setFocus(Qt::OtherFocusReason);
+    syncTimers();
+    syncing = false;
+}
+
+void FormWindow::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    if (syncing) return;
+    form_.unload();
+    afterEvent();
+}
+
+void FormWindow::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    if (syncing) return;
+    if (e->type() == QEvent::WindowStateChange) {
+        form_.windowState = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+        Event r;
+        r.type = EventType::Resize;
+        form_.dispatch(r);
+        afterEvent();
+    } else if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
+        form_.activate();
+        afterEvent();
+    }
+}
+
+void FormWindow::moveEvent(QMoveEvent* e) {
+    QMainWindow::moveEvent(e);
+    if (syncing || !isVisible()) return;
+    // The user moved the window: the model keeps its place in twips.
+    form_.left = static_cast<int>(std::lround(binding_.toTwips(frameGeometry().x())));
+    form_.top = static_cast<int>(std::lround(binding_.toTwips(frameGeometry().y())));
+    appliedLeft_ = form_.left;
+    appliedTop_ = form_.top;
+}
+
+// ---------------------------------------------------------------------------
+
+QtBinding::QtBinding(Program& program) : program_(program) {
+    if (QScreen* s = QGuiApplication::primaryScreen()) scale_ = s->logicalDotsPerInch() / 96.0;
+    if (scale_ <= 0) scale_ = 1.0;
+    qApp->installEventFilter(this);
+}
+
+QtBinding::~QtBinding() {
+    qApp->removeEventFilter(this);
+    for (auto& [form, loop] : modalLoops_) loop->quit();
+}
+
+int QtBinding::toPixels(int twips) const { return static_cast<int>(std::lround(twips / 15.0 * scale_)); }
+double QtBinding::toTwips(double pixels) const { return pixels * 15.0 / scale_; }
+
+QWidget* QtBinding::window(const Form& form) const {
+    auto it = windows_.find(&form);
+    return it == windows_.end() ? nullptr : it->second.get();
+}
+
+QWidget* QtBinding::widget(const Form& form, const Control& control) const {
+    auto it = windows_.find(&form);
+    return it == windows_.end() ? nullptr : it->second->widgetFor(control);
+}
+
+QAction* QtBinding::action(const Form& form, const std::string& menuItem) const {
+    auto it = windows_.find(&form);
+    return it == windows_.end() ? nullptr : it->second->actionFor(menuItem);
+}
+
+FormWindow* QtBinding::windowOf(QObject* object) const {
+    auto* w = qobject_cast<QWidget*>(object);
+    if (!w) return nullptr;
+    QWidget* top = w->window();
+    for (auto& [form, win] : windows_)
+        if (win.get() == top) return win.get();
+    return nullptr;
+}
+
+void QtBinding::sync() {
+    if (syncing_) return;
+    syncing_ = true;
+    std::vector<Form*> forms = program_.running() ? program_.forms() : std::vector<Form*>{};
+    // Windows of forms that are gone or unloaded go.
+    for (auto it = windows_.begin(); it != windows_.end();) {
+        bool keep = false;
+        for (Form* f : forms)
+            if (f == it->first && f->loaded()) keep = true;
+        if (!keep) {
+            auto loop = modalLoops_.find(it->first);
+            if (loop != modalLoops_.end()) loop->second->quit();
+            it->second->hide();
+            it->second->deleteLater();
+            it->second.release();
+            it = windows_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (Form* f : forms) {
+        if (!f->loaded()) continue;
+        auto& win = windows_[f];
+        if (!win) win = std::make_unique<FormWindow>(*this, *f);
+        win->syncAll();
+        auto loop = modalLoops_.find(f);
+        if (loop != modalLoops_.end() && !f->shown) loop->second->quit();
+    }
+    syncing_ = false;
+    if (!program_.running() && !ended_) {
+        ended_ = true;
+        if (onProgramEnded) onProgramEnded();
+    }
+}
+
+void QtBinding::runModal(Form& form) {
+    form.show();
+    sync();
+    QWidget* w = window(form);
+    if (!w) return;
+    w->setWindowModality(Qt::ApplicationModal);
+    if (!form.shown) return;
+    QEventLoop loop;
+    modalLoops_[&form] = &loop;
+    loop.exec();
+    modalLoops_.erase(&form);
+    if (QWidget* still = window(form)) still->setWindowModality(Qt::NonModal);
+}
+
+bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // Every key belongs to the model: no Qt shortcut or mnemonic takes it first.
+        if (windowOf(watched)) {
+            event->accept();
+            return true;
+        }
+        return false;
+    case QEvent::KeyPress: {
+        FormWindow* win = windowOf(watched);
+        if (!win) return false;
+        if (win->syncing) return true;
+        auto* k = static_cast<QKeyEvent*>(event);
+        std::string text = k->text().toStdString();
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) text = "\r";
+        win->form().sendKey(modelKeyCode(k->key()), modelShift(k->modifiers()), text);
+        sync();
+        return true;
+    }
+    case QEvent::KeyRelease:
+        return windowOf(watched) != nullptr;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+        FormWindow* win = windowOf(watched);
+        if (!win) return false;
+        const Control* c = win->controlOf(watched);
+        if (!c) return false;
+        auto* m = static_cast<QMouseEvent*>(event);
+        std::string name = c->name;
+        int index = c->index;
+        bool isButtonLike = c->kind == ControlKind::CommandButton || c->kind == ControlKind::CheckBox ||
+                            c->kind == ControlKind::OptionButton;
+        EventType type = event->type() == QEvent::MouseButtonPress    ? EventType::MouseDown
+                         : event->type() == QEvent::MouseButtonRelease ? EventType::MouseUp
+                         : event->type() == QEvent::MouseMove          ? EventType::MouseMove
+                                                                       : EventType::DblClick;
+        Form& form = win->form();
+        bool passive = c->kind == ControlKind::Label || c->kind == ControlKind::PictureBox ||
+                       c->kind == ControlKind::Frame;
+        if (type == EventType::DblClick) {
+            // The first click of the pair has been delivered already.
+            Event e;
+            e.type = EventType::DblClick;
+            e.control = name;
+            e.index = index;
+            form.dispatch(e);
+        } else {
+            Event e;
+            e.type = type;
+            e.control = name;
+            e.index = index;
+            e.button = modelButton(m->button());
+            e.shift = modelShift(m->modifiers());
+            e.x = toTwips(m->position().x());
+            e.y = toTwips(m->position().y());
+            form.dispatch(e);
+            if (type == EventType::MouseDown && !isButtonLike &&
+                (c->kind == ControlKind::TextBox || c->kind == ControlKind::ComboBox ||
+                 c->kind == ControlKind::ListBox || c->kind == ControlKind::ScrollBar))
+                form.setFocus(name, index);
+            // Labels and pictures are clicked when the button is released over them.
+            if (type == EventType::MouseUp && passive &&
+                qobject_cast<QWidget*>(watched)->rect().contains(m->position().toPoint()))
+                form.clickControl(name, index);
+        }
+        if (type != EventType::MouseMove) sync();
+        // Passive controls keep their mouse events: their containers must not see them again.
+        return passive;
+    }
+    default:
+        return false;
+    }
+}
+
+}  // namespace nubo
