@@ -509,6 +509,8 @@ QtBinding::QtBinding(Program& program) : program_(program) {
     if (QScreen* s = QGuiApplication::primaryScreen()) scale_ = s->logicalDotsPerInch() / 96.0;
     if (scale_ <= 0) scale_ = 1.0;
     qApp->installEventFilter(this);
+    // Keys of the original design are small: captions need the whole face.
+    qApp->setStyleSheet("QPushButton { padding: 0px; }");
 }
 
 QtBinding::~QtBinding() {

@@ -6,11 +6,12 @@
 namespace nubo {
 
 std::string Form1::runtimeErrorText(int number) const {
+    // The run-time library's own messages, which do not follow the program's language.
     switch (number) {
-    case 5: return program_.text(11510);
-    case 6: return program_.text(11511);
-    case 11: return program_.text(11512);
-    default: return {};
+    case 5: return "Invalid procedure call or argument";
+    case 6: return "Overflow";
+    case 11: return "Division by zero";
+    default: return "Application-defined or object-defined error";
     }
 }
 

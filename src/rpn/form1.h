@@ -44,7 +44,7 @@ public:
 
     // Reports `state.errorCode` / `state.runtimeErrorNumber`.
     void showError();
-    // The platform's text of a run-time error number (5, 6, 11) in the current language.
+    // The run-time library's text of a run-time error number (5, 6, 11).
     std::string runtimeErrorText(int number) const;
 
     Program& program() { return program_; }

@@ -39,7 +39,7 @@ TEST(TextTable, TheShippedTableHasEveryTextTheProgramShows) {
     for (int id = 4000; id <= 4050; ++id) ids.push_back(id);
     for (int id : {10, 11, 12, 13, 14, 15, 16, 20, 21, 23, 24, 25, 26, 28, 29, 35, 36, 37, 38, 39, 40, 41, 42,
                    49, 50, 55, 56, 57, 58, 59, 61, 62, 63, 64, 65, 67, 68, 69, 70, 71, 85, 86, 126, 157,
-                   11500, 11501, 11502, 11510, 11511, 11512})
+                   11500, 11501, 11502})
         ids.push_back(id);
     for (int id : ids)
         for (int offset : {0, 200, 400, 600}) EXPECT_TRUE(t.has(id + offset)) << "text " << id + offset;
