@@ -1,0 +1,415 @@
+#include "qt/qt_platform.h"
+
+#include <QApplication>
+#include <QAudioDevice>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QLocale>
+#include <QMediaDevices>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSettings>
+#include <QSoundEffect>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QUrl>
+
+#include <system_error>
+
+#include "core/form.h"
+#include "core/texttable.h"
+
+namespace nubo {
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+// File names go through the local 8-bit encoding, as Qt itself does.
+std::filesystem::path toPath(const QString& s) { return std::filesystem::path(QFile::encodeName(s).toStdString()); }
+QString fromPath(const std::filesystem::path& p) { return QFile::decodeName(QByteArray::fromStdString(p.string())); }
+
+std::filesystem::path ensureDir(const std::filesystem::path& p) {
+    std::error_code ec;
+    std::filesystem::create_directories(p, ec);
+    return p;
+}
+
+QString nuboHome() { return qEnvironmentVariable("NUBO_HOME"); }
+
+// An XDG base folder: the variable when it holds an absolute path (relative
+// ones are invalid by the XDG rules), else the default under the home folder.
+std::filesystem::path xdgDir(const char* variable, const char* homeRelativeDefault) {
+    QString v = qEnvironmentVariable(variable);
+    if (!v.isEmpty() && QDir::isAbsolutePath(v)) return toPath(v);
+    return toPath(QDir::homePath()) / homeRelativeDefault;
+}
+
+// One component of a settings key. QSettings treats '/' and '\' as group
+// separators and drops empty components, so those are escaped to keep
+// application, section and key apart; lowercase makes them case-insensitive.
+QString keyPart(const std::string& s) {
+    if (s.empty()) return QStringLiteral("%");
+    QString in = qs(s).toLower();
+    QString out;
+    out.reserve(in.size());
+    for (QChar c : in) {
+        if (c == u'%') out += QStringLiteral("%25");
+        else if (c == u'/') out += QStringLiteral("%2F");
+        else if (c == u'\\') out += QStringLiteral("%5C");
+        else out += c;
+    }
+    return out;
+}
+
+QString settingsKey(const std::string& app, const std::string& section, const std::string& key) {
+    return keyPart(app) + u'/' + keyPart(section) + u'/' + keyPart(key);
+}
+
+QString windowText(const std::string& s) {
+    QString t = qs(s);
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(u'\r', u'\n');
+    return t;
+}
+
+QString windowTitle(const std::string& title) { return title.empty() ? QStringLiteral("Nubo!") : qs(title); }
+
+// An hourglass set by the program would otherwise stay over a dialog that
+// waits for the user.
+class ArrowWhileAsking {
+public:
+    explicit ArrowWhileAsking(bool active) : active_(active) {
+        if (active_) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~ArrowWhileAsking() {
+        if (active_) QGuiApplication::restoreOverrideCursor();
+    }
+    ArrowWhileAsking(const ArrowWhileAsking&) = delete;
+    ArrowWhileAsking& operator=(const ArrowWhileAsking&) = delete;
+
+private:
+    bool active_;
+};
+
+// Lays the text out in a monospaced font and prints it page by page.
+// False when the printer could not be started.
+bool printDocument(QPrinter& printer, const std::string& title, const std::vector<std::string>& lines) {
+    QString text = qs(title);
+    for (const auto& line : lines) {
+        text += u'\n';
+        text += qs(line);
+    }
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setStyleHint(QFont::TypeWriter);
+    mono.setPointSizeF(10);
+    QTextDocument doc;
+    doc.setDefaultFont(mono);
+    doc.setPlainText(text);
+    printer.setDocName(qs(title));
+    doc.print(&printer);
+    return printer.printerState() != QPrinter::Error;
+}
+
+}  // namespace
+
+QtPlatform::QtPlatform() = default;
+
+QtPlatform::~QtPlatform() {
+    if (QGuiApplication::instance()) setMousePointer(MousePointer::Default);
+}
+
+std::filesystem::path QtPlatform::dataDir() {
+    QString home = nuboHome();
+    if (!home.isEmpty()) return ensureDir(toPath(home));
+    return ensureDir(xdgDir("XDG_DATA_HOME", ".local/share") / "nubo");
+}
+
+std::filesystem::path QtPlatform::programDir() {
+    QString home = nuboHome();
+    if (!home.isEmpty()) return ensureDir(toPath(home) / "files");
+    return ensureDir(toPath(QDir::homePath()));
+}
+
+std::filesystem::path QtPlatform::settingsFile() const {
+    QString home = nuboHome();
+    if (!home.isEmpty()) return toPath(home) / "nubo.ini";
+    return xdgDir("XDG_CONFIG_HOME", ".config") / "nubo" / "nubo.ini";
+}
+
+QSettings& QtPlatform::settings() {
+    if (!settings_) {
+        auto file = settingsFile();
+        ensureDir(file.parent_path());
+        settings_ = std::make_unique<QSettings>(fromPath(file), QSettings::IniFormat);
+    }
+    return *settings_;
+}
+
+std::string QtPlatform::getSetting(const std::string& app, const std::string& section, const std::string& key,
+                                   const std::string& fallback) {
+    QVariant v = settings().value(settingsKey(app, section, key));
+    if (!v.isValid()) return fallback;
+    // A hand-edited value with unquoted commas comes back as a list.
+    if (v.typeId() == QMetaType::QStringList) return v.toStringList().join(u',').toStdString();
+    return v.toString().toStdString();
+}
+
+void QtPlatform::saveSetting(const std::string& app, const std::string& section, const std::string& key,
+                             const std::string& value) {
+    QSettings& s = settings();
+    s.setValue(settingsKey(app, section, key), qs(value));
+    s.sync();
+}
+
+std::optional<std::string> QtPlatform::clipboardText() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasText()) return std::nullopt;
+    return data->text().toStdString();
+}
+
+void QtPlatform::setClipboardText(const std::string& text) { QGuiApplication::clipboard()->setText(qs(text)); }
+
+void QtPlatform::clearClipboard() { QGuiApplication::clipboard()->clear(); }
+
+void QtPlatform::playSound(const std::string& fileName) {
+    auto it = sounds_.find(fileName);
+    if (it == sounds_.end()) {
+        auto file = dataDir() / fileName;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) return;
+        if (QMediaDevices::audioOutputs().isEmpty()) return;
+        auto effect = std::make_unique<QSoundEffect>();
+        effect->setSource(QUrl::fromLocalFile(fromPath(file)));
+        it = sounds_.emplace(fileName, std::move(effect)).first;
+    }
+    QSoundEffect& effect = *it->second;
+    if (effect.status() == QSoundEffect::Error) return;
+    // One sound at a time: a new one cuts the one still playing.
+    for (auto& [name, other] : sounds_)
+        if (other.get() != &effect && other->isPlaying()) other->stop();
+    effect.play();
+}
+
+void QtPlatform::beep() { QApplication::beep(); }
+
+MsgAnswer QtPlatform::messageBox(const std::string& text, MsgButtons buttons, MsgIcon icon,
+                                 const std::string& title) {
+    QMessageBox::StandardButtons qButtons;
+    QMessageBox::StandardButton first = QMessageBox::Ok;
+    switch (buttons) {
+    case MsgButtons::Ok: qButtons = QMessageBox::Ok; break;
+    case MsgButtons::OkCancel: qButtons = QMessageBox::Ok | QMessageBox::Cancel; break;
+    case MsgButtons::YesNo:
+        qButtons = QMessageBox::Yes | QMessageBox::No;
+        first = QMessageBox::Yes;
+        break;
+    case MsgButtons::YesNoCancel:
+        qButtons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        first = QMessageBox::Yes;
+        break;
+    case MsgButtons::RetryCancel:
+        qButtons = QMessageBox::Retry | QMessageBox::Cancel;
+        first = QMessageBox::Retry;
+        break;
+    }
+    QMessageBox::Icon qIcon = QMessageBox::NoIcon;
+    switch (icon) {
+    case MsgIcon::None: qIcon = QMessageBox::NoIcon; break;
+    case MsgIcon::Critical: qIcon = QMessageBox::Critical; break;
+    case MsgIcon::Question: qIcon = QMessageBox::Question; break;
+    case MsgIcon::Exclamation: qIcon = QMessageBox::Warning; break;
+    case MsgIcon::Information: qIcon = QMessageBox::Information; break;
+    }
+
+    QMessageBox box(qIcon, windowTitle(title), windowText(text), qButtons, QApplication::activeWindow());
+    box.setDefaultButton(first);
+    {
+        ArrowWhileAsking arrow(overrideCursors_ > 0);
+        box.exec();
+    }
+    QAbstractButton* clicked = box.clickedButton();
+    QMessageBox::StandardButton answer = clicked ? box.standardButton(clicked) : QMessageBox::NoButton;
+    switch (answer) {
+    case QMessageBox::Ok: return MsgAnswer::Ok;
+    case QMessageBox::Cancel: return MsgAnswer::Cancel;
+    case QMessageBox::Yes: return MsgAnswer::Yes;
+    case QMessageBox::No: return MsgAnswer::No;
+    case QMessageBox::Retry: return MsgAnswer::Retry;
+    default: break;
+    }
+    // Closed without a button: the answer that backs out.
+    if (qButtons & QMessageBox::Cancel) return MsgAnswer::Cancel;
+    if (qButtons & QMessageBox::No) return MsgAnswer::No;
+    return MsgAnswer::Ok;
+}
+
+std::optional<std::string> QtPlatform::inputBox(const std::string& prompt, const std::string& title,
+                                                const std::string& initial) {
+    bool ok = false;
+    QString answer;
+    {
+        ArrowWhileAsking arrow(overrideCursors_ > 0);
+        answer = QInputDialog::getText(QApplication::activeWindow(), windowTitle(title), windowText(prompt),
+                                       QLineEdit::Normal, qs(initial), &ok);
+    }
+    if (!ok) return std::nullopt;
+    return answer.toStdString();
+}
+
+void QtPlatform::runModal(Form& form) {
+    if (modalRunner_) modalRunner_(form);
+    else form.show();
+}
+
+void QtPlatform::setAlwaysOnTop(Form& form, bool onTop) {
+    form.alwaysOnTop = onTop;
+    if (afterChange_) afterChange_();
+}
+
+std::string QtPlatform::safeFileName(const std::string& title) {
+    std::string out;
+    bool pendingGap = false;
+    for (char ch : title) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                    c == '_';
+        if (!keep) {
+            pendingGap = true;
+            continue;
+        }
+        if (pendingGap && !out.empty() && out.back() != '_') out += '_';
+        pendingGap = false;
+        out += ch;
+        if (out.size() >= 60) break;
+    }
+    return out.empty() ? "nubo" : out;
+}
+
+bool QtPlatform::printText(const std::string& title, const std::vector<std::string>& lines) {
+    bool hadPrinter = false;
+    QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (!info.isNull()) {
+        hadPrinter = true;
+        QPrinter printer(info, QPrinter::HighResolution);
+        if (printer.isValid() && printDocument(printer, title, lines)) return true;
+    }
+
+    // No printer, or it failed: keep the document as a PDF the user can print later.
+    auto folder = programDir();
+    std::string stem =
+        safeFileName(title) + "-" + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString();
+    auto file = folder / (stem + ".pdf");
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(file, ec) && n < 100; ++n)
+        file = folder / (stem + "-" + std::to_string(n) + ".pdf");
+
+    QString path = fromPath(file);
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(path);
+    bool written = printDocument(pdf, title, lines) && QFileInfo(path).size() > 0;
+
+    QString shown = QDir::toNativeSeparators(path);
+    if (!written) {
+        messageBox((hadPrinter ? "The document could not be printed, nor saved as PDF:\n"
+                               : "No printer is installed, and the document could not be saved as PDF:\n") +
+                       shown.toStdString(),
+                   MsgButtons::Ok, MsgIcon::Critical, "");
+        return false;
+    }
+    messageBox((hadPrinter ? "The document could not be printed. It was saved as PDF:\n"
+                           : "No printer is installed. The document was saved as PDF:\n") +
+                   shown.toStdString(),
+               MsgButtons::Ok, MsgIcon::Information, "");
+    return true;
+}
+
+DateTime QtPlatform::now() {
+    QDateTime t = QDateTime::currentDateTime();
+    QDate d = t.date();
+    QTime tm = t.time();
+    return DateTime{d.year(), d.month(), d.day(), tm.hour(), tm.minute(), tm.second(), tm.msec()};
+}
+
+void QtPlatform::processEvents() { QCoreApplication::processEvents(); }
+
+std::string QtPlatform::timeSeparatorOf(const QString& format) {
+    qsizetype i = 0;
+    while (i < format.size() && format[i] != u'h' && format[i] != u'H') ++i;
+    while (i < format.size() && (format[i] == u'h' || format[i] == u'H')) ++i;
+    for (; i < format.size() && format[i] != u'm'; ++i) {
+        QChar c = format[i];
+        if (!c.isLetter() && c != u'\'') return QString(c).toStdString();
+    }
+    return ":";
+}
+
+RegionalSettings QtPlatform::regional() {
+    QLocale locale = QLocale::system();
+    RegionalSettings r;
+    r.separators.thousands = locale.groupSeparator().toStdString();
+    r.separators.decimal = locale.decimalPoint().toStdString();
+    // The names on their own (nominative), as the system's regional settings
+    // give them; some languages inflect the forms used inside a date.
+    for (int m = 1; m <= 12; ++m)
+        r.monthNames.push_back(locale.standaloneMonthName(m, QLocale::LongFormat).toStdString());
+    // Qt counts Monday as 1 and Sunday as 7.
+    r.dayNames.push_back(locale.standaloneDayName(7, QLocale::LongFormat).toStdString());
+    for (int d = 1; d <= 6; ++d)
+        r.dayNames.push_back(locale.standaloneDayName(d, QLocale::LongFormat).toStdString());
+    r.timeSeparator = timeSeparatorOf(locale.timeFormat(QLocale::LongFormat));
+    return r;
+}
+
+bool QtPlatform::showHelp(const std::string& helpFile) {
+    bool italian = qs(helpFile).toLower() == QStringLiteral("nubo.hlp");
+    auto file = resourceDir() / "help" / (italian ? "it.html" : "en.html");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return false;
+
+    if (!help_) {
+        help_ = std::make_unique<QTextBrowser>();
+        help_->setOpenExternalLinks(true);
+        // The help window alone must not keep the program running.
+        help_->setAttribute(Qt::WA_QuitOnClose, false);
+        help_->resize(700, 600);
+    }
+    help_->setWindowTitle(italian ? QStringLiteral("Nubo! - Guida") : QStringLiteral("Nubo! - Help"));
+    QString path = fromPath(std::filesystem::absolute(file, ec));
+    help_->setSearchPaths({QFileInfo(path).absolutePath()});
+    help_->setSource(QUrl::fromLocalFile(path));
+    help_->show();
+    help_->raise();
+    help_->activateWindow();
+    return true;
+}
+
+void QtPlatform::setMousePointer(MousePointer pointer) {
+    switch (pointer) {
+    case MousePointer::Hourglass:
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        ++overrideCursors_;
+        break;
+    case MousePointer::Cross:
+        QGuiApplication::setOverrideCursor(Qt::CrossCursor);
+        ++overrideCursors_;
+        break;
+    case MousePointer::Default:
+        for (; overrideCursors_ > 0; --overrideCursors_) QGuiApplication::restoreOverrideCursor();
+        break;
+    }
+}
+
+}  // namespace nubo

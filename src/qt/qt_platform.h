@@ -1,0 +1,82 @@
+// The platform of the desktop program, on Qt 6. Forms are not drawn here: the
+// widget binding installs a modal runner and an after-change hook so that the
+// platform never needs to know about widgets of forms.
+//
+// Construct it after the QApplication and destroy it before: it owns widgets
+// (the help window) and sound effects.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "core/platform.h"
+
+class QSettings;
+class QSoundEffect;
+class QTextBrowser;
+class QString;
+
+namespace nubo {
+
+class QtPlatform : public Platform {
+public:
+    QtPlatform();
+    ~QtPlatform() override;
+    QtPlatform(const QtPlatform&) = delete;
+    QtPlatform& operator=(const QtPlatform&) = delete;
+
+    // Shows a form modally (the widget binding's nested event loop). Without
+    // one, runModal only shows the form.
+    void setModalRunner(std::function<void(Form&)> runner) { modalRunner_ = std::move(runner); }
+    // Called after a change of a form's window properties made here
+    // (setAlwaysOnTop), so the binding can apply it at once.
+    void setAfterChange(std::function<void()> f) { afterChange_ = std::move(f); }
+
+    // $NUBO_HOME, else $XDG_DATA_HOME/nubo (~/.local/share/nubo).
+    std::filesystem::path dataDir() override;
+    // $NUBO_HOME/files, else the user's home folder.
+    std::filesystem::path programDir() override;
+    // $NUBO_HOME/nubo.ini, else $XDG_CONFIG_HOME/nubo/nubo.ini (~/.config/nubo).
+    std::filesystem::path settingsFile() const;
+
+    std::string getSetting(const std::string& app, const std::string& section, const std::string& key,
+                           const std::string& fallback) override;
+    void saveSetting(const std::string& app, const std::string& section, const std::string& key,
+                     const std::string& value) override;
+    std::optional<std::string> clipboardText() override;
+    void setClipboardText(const std::string& text) override;
+    void clearClipboard() override;
+    void playSound(const std::string& fileName) override;
+    void beep() override;
+    MsgAnswer messageBox(const std::string& text, MsgButtons buttons, MsgIcon icon,
+                         const std::string& title) override;
+    std::optional<std::string> inputBox(const std::string& prompt, const std::string& title,
+                                        const std::string& initial) override;
+    void runModal(Form& form) override;
+    void setAlwaysOnTop(Form& form, bool onTop) override;
+    bool printText(const std::string& title, const std::vector<std::string>& lines) override;
+    DateTime now() override;
+    void processEvents() override;
+    RegionalSettings regional() override;
+    bool showHelp(const std::string& helpFile) override;
+    void setMousePointer(MousePointer pointer) override;
+
+    // A title made safe as part of a file name: ASCII letters, digits, '-' and
+    // '_' only (other runs become one '_'), "nubo" when nothing is left.
+    static std::string safeFileName(const std::string& title);
+    // The separator between hours and minutes of a Qt time format ("HH:mm:ss").
+    static std::string timeSeparatorOf(const QString& timeFormat);
+
+private:
+    QSettings& settings();
+
+    std::function<void(Form&)> modalRunner_;
+    std::function<void()> afterChange_;
+    std::unique_ptr<QSettings> settings_;
+    std::map<std::string, std::unique_ptr<QSoundEffect>> sounds_;
+    std::unique_ptr<QTextBrowser> help_;
+    int overrideCursors_ = 0;
+};
+
+}  // namespace nubo
