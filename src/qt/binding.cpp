@@ -609,7 +609,7 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
         if (win->syncing) return true;
         auto* k = static_cast<QKeyEvent*>(event);
         std::string text = k->text().toStdString();
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) text = "\r";
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) text.assign(1, '\r');
         win->form().sendKey(modelKeyCode(k->key()), modelShift(k->modifiers()), text);
         sync();
         return true;
