@@ -222,6 +222,10 @@ public:
     void hide();
     bool unload();
     void activate();
+    // Asks the front end to make this window the active one (the model itself
+    // has no notion of the active window); the front end clears the request.
+    void requestActivation() { activationRequested = true; }
+    bool activationRequested = false;
 
     // Access key of a caption: the character after a single '&' (lowercase), or 0.
     static char accessKey(const std::string& caption);

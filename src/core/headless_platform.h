@@ -38,6 +38,7 @@ public:
     DateTime now() override { return clock; }
     void processEvents() override;
     RegionalSettings regional() override { return region; }
+    ScreenSize screenSize() override { return screen; }
     bool showHelp(const std::string& helpFile) override;
     void setMousePointer(MousePointer pointer) override { mousePointer = pointer; }
 
@@ -58,6 +59,7 @@ public:
     std::deque<std::optional<std::string>> inputAnswers;  // default: the initial text
     DateTime clock;
     RegionalSettings region = regionFor("en");
+    ScreenSize screen;  // 1024 x 768 pixels
     // Called by processEvents (the scenario runner's `during`) and by runModal
     // until the form is hidden (the runner's own command loop).
     std::function<void()> onProcessEvents;

@@ -20,6 +20,10 @@ enum class MsgIcon { None, Critical, Question, Exclamation, Information };
 enum class MsgAnswer { Ok, Cancel, Yes, No, Retry };
 enum class MousePointer { Default, Hourglass, Cross };
 
+struct ScreenSize {
+    int width = 15360, height = 11520;  // twips
+};
+
 struct DateTime {
     int year = 2000, month = 1, day = 1;
     int hour = 0, minute = 0, second = 0;
@@ -85,6 +89,9 @@ public:
     virtual void processEvents() = 0;
 
     virtual RegionalSettings regional() = 0;
+
+    // Size of the screen the windows are on, in twips.
+    virtual ScreenSize screenSize() = 0;
 
     // Opens the program's help in the viewer: `helpFile` is "nubo.hlp" (Italian)
     // or "nub_en.hlp" (English). Returns false when no help could be shown.

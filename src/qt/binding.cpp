@@ -199,12 +199,9 @@ void FormWindow::build() {
             if (const Control* holder = form_.find(c->container, c->containerIndex))
                 if (QWidget* pw = widgetFor(*holder)) parent = pw;
         QWidget* w = makeWidget(*c, parent);
-        w->installEventFilter(&binding_);
         widgets_[c.get()] = w;
         controlsByWidget_[w] = c.get();
     }
-    installEventFilter(&binding_);
-    client_->installEventFilter(&binding_);
     syncing = false;
 }
 
@@ -463,6 +460,13 @@ void FormWindow::syncAll() {
     if (form_.shown && form_.windowState == 1 && !isMinimized()) showMinimized();
     if (form_.shown && form_.windowState == 0 && isMinimized()) showNormal();
 
+    if (form_.activationRequested) {
+        form_.activationRequested = false;
+        if (isVisible()) {
+            raise();
+            activateWindow();
+        }
+    }
     // Focus follows the model.
     if (const Control* f = form_.focused())
         if (QWidget* w = widgetFor(*f))

@@ -19,6 +19,7 @@
 #include <QMimeData>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QSettings>
 #include <QSoundEffect>
 #include <QTextBrowser>
@@ -354,6 +355,18 @@ std::string QtPlatform::timeSeparatorOf(const QString& format) {
         if (!c.isLetter() && c != u'\'') return QString(c).toStdString();
     }
     return ":";
+}
+
+ScreenSize QtPlatform::screenSize() {
+    ScreenSize size;
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        // Twips at 15 a pixel on a 96-dpi screen, whatever this screen's scale.
+        double scale = screen->logicalDotsPerInch() / 96.0;
+        if (scale <= 0) scale = 1.0;
+        size.width = static_cast<int>(screen->geometry().width() * 15.0 / scale);
+        size.height = static_cast<int>(screen->geometry().height() * 15.0 / scale);
+    }
+    return size;
 }
 
 RegionalSettings QtPlatform::regional() {

@@ -59,6 +59,7 @@ public:
     DateTime now() override;
     void processEvents() override;
     RegionalSettings regional() override;
+    ScreenSize screenSize() override;
     bool showHelp(const std::string& helpFile) override;
     void setMousePointer(MousePointer pointer) override;
 

@@ -34,9 +34,8 @@ QFont toQFont(const FontSpec& spec, const QtBinding& binding) {
         f.setFamilies({"Liberation Mono", "DejaVu Sans Mono", "Monospace"});
     else
         f.setFamilies({name, "Liberation Sans", "DejaVu Sans"});
-    // Points at 96 dpi, in pixels so that captions keep their design widths; the
-    // faces we have run a tenth wider than the original system's, hence 0.9.
-    f.setPixelSize(std::max(1, binding.toPixels(static_cast<int>(spec.size * 20.0 * 96.0 / 72.0 * 0.9))));
+    // A point is 20 twips; pixels rather than points keep captions at their design widths.
+    f.setPixelSize(std::max(1, binding.toPixels(static_cast<int>(spec.size * 20.0 + 0.5))));
     f.setBold(spec.bold);
     f.setItalic(spec.italic);
     f.setUnderline(spec.underline);

@@ -19,8 +19,11 @@ std::optional<CalcState::Value> CalcState::field(const std::string& name, int in
         {"exponentValue", exponentValue}, {"sciDisplay", sciDisplay},
         {"entryOverflowed", entryOverflowed}, {"decimals", decimals},
         {"keypadState", keypadState}, {"numberKeyed", numberKeyed},
-        {"returnToDateMode", returnToDateMode}, {"leftJustify", leftJustify},
+        {"returnToDateMode", returnToDateMode},
+        {"dateMode", dateMode}, {"cashFlowMode", cashFlowMode}, {"leftJustify", leftJustify},
         {"errorCode", errorCode}, {"runtimeErrorNumber", runtimeErrorNumber},
+        {"n", n}, {"i", i}, {"PV", PV}, {"PMT", PMT}, {"FV", FV}, {"advanceCount", advanceCount},
+        {"registersWindowShown", registersWindowShown}, {"memoriesWindowShown", memoriesWindowShown},
     };
     auto it = numbers.find(name);
     if (it == numbers.end()) return std::nullopt;

@@ -43,12 +43,21 @@ struct CalcState {
     int16_t keypadState = stateNormal;
     int16_t numberKeyed = 0;     // 1 keyed or recalled; 2 a digit is awaited from cash-flow mode
     int16_t returnToDateMode = 0;
+    int16_t dateMode = 0;        // date mode is on
+    int16_t cashFlowMode = 0;    // cash-flow mode is on
     int16_t leftJustify = 0;     // -1 or 0
 
     int16_t errorCode = 0;
     int32_t runtimeErrorNumber = 0;
 
     std::array<double, 10> memories{};
+
+    // Time-value-of-money registers and the count of instalments paid in advance.
+    double n = 0, i = 0, PV = 0, PMT = 0, FV = 0;
+    double advanceCount = 0;
+
+    int16_t registersWindowShown = 0;
+    int16_t memoriesWindowShown = 0;
 
     // A field by its name, for scenario checks: numbers as double, texts as string.
     using Value = std::variant<double, std::string>;

@@ -2,30 +2,13 @@
 #include <cmath>
 
 #include "core/numfmt.h"
+#include "rpn/display_format.h"
 #include "rpn/form1.h"
 #include "shell/program.h"
 
 namespace nubo {
 
 namespace {
-// Per number of decimals: the fixed pattern and the power of ten up to which it is used.
-struct FixedFormat {
-    const char* pattern;
-    int bound;
-};
-constexpr FixedFormat fixedFormats[10] = {
-    {"#,##0.;-#,##0.;#,##0.", 17},
-    {"#,##0.0;-#,##0.0;#,##0.0", 16},
-    {"#,##0.00;-#,##0.00;#,##0.00", 15},
-    {"#,##0.000;-#,##0.000;#,##0.000", 14},
-    {"#,##0.0000;-#,##0.0000;#,##0.0000", 13},
-    {"#,##0.00000;-#,##0.00000;#,##0.00000", 12},
-    {"#,##0.000000;-#,##0.000000;#,##0.000000", 11},
-    {"#,##0.0000000;-#,##0.0000000;#,##0.0000000", 10},
-    {"#,##0.00000000;-#,##0.00000000;#,##0.00000000", 8},
-    {"#,##0.000000000;-#,##0.000000000;#,##0.000000000", 8},
-};
-constexpr const char* sciPattern = "0.00E+00;-0.00E+00;0.00E-00";
 constexpr const char* mantissaPattern = "#,##0.############;-#,##0.###########";
 
 // Mantissa times a power of ten, or nullopt when it leaves the double range.
@@ -39,30 +22,37 @@ std::optional<double> scaled(double mantissa, double exponent) {
 
 std::string Form1::formatForDisplay(double v) {
     state.entryOverflowed = 0;
-    if (state.sciDisplay) return format(v, sciPattern);
-    int d = std::clamp<int>(state.decimals, 0, 9);
-    const FixedFormat& f = fixedFormats[d];
-    double q = std::floor(v / std::pow(10.0, f.bound));
-    if (v == 0 || (q >= -999 && q <= 999 && std::fabs(v) > std::pow(10.0, -d)))
-        return format(v, f.pattern);
-    return format(v, sciPattern);
+    return formatCalculatorValue(v, state.decimals, state.sciDisplay != 0, displayBound(state.decimals),
+                                 program_.separators());
 }
 
-void Form1::showX() { control("visualizzatore").caption = formatForDisplay(state.X); }
+void Form1::showX() { setDisplay(formatForDisplay(state.X)); }
 
 void Form1::showEntry() {
-    Control& display = control("visualizzatore");
     auto point = state.entryText.find('.');
     std::string tail = point == std::string::npos ? std::string() : state.entryText.substr(point + 1);
     const char* sci = state.X > 0 ? "0.00E+0#" : "0.00E-0#";
     if (state.sciDisplay) {
-        display.caption = format(state.X, sci);
-    } else if (display.caption.size() > 23 || state.entryOverflowed) {
-        display.caption = format(state.X, sci);
+        setDisplay(format(state.X, sci));
+    } else if (control("visualizzatore").caption.size() > 23 || state.entryOverflowed) {
+        setDisplay(format(state.X, sci));
         state.entryOverflowed = 1;
     } else {
-        display.caption = format(std::trunc(state.X), "#,##0.") + tail;
+        setDisplay(format(std::trunc(state.X), "#,##0.") + tail);
     }
+}
+
+void Form1::setDisplay(const std::string& text) {
+    Control& display = control("visualizzatore");
+    if (display.caption == text) return;
+    display.caption = text;
+    if (!restoringState_) refreshRegistersWindow();
+}
+
+std::string Form1::formatRegister(double v) {
+    // The windows' fields are narrow: the fixed form is kept below 10^(12 - decimals)
+    // (1E+12 already shows as 1.00E+12 with two decimals).
+    return formatCalculatorValue(v, state.decimals, state.sciDisplay != 0, 9 - state.decimals, program_.separators());
 }
 
 void Form1::resetExponentView() {
@@ -95,8 +85,16 @@ void Form1::digitKey(int index) {
     case stateDecimals:
         decimalsDigit(index);
         return;
+    case stateStore:
+    case stateStoreAdd:
+    case stateStoreSubtract:
+    case stateStoreMultiply:
+    case stateStoreDivide:
+    case stateRecall:
+        memoryDigit(index);
+        return;
     default:
-        // Memories, date and cash-flow entry arrive with their own windows and modes.
+        // Date and cash-flow entry arrive with their own modes.
         return;
     }
     if (!state.liftDisabled) {
@@ -104,7 +102,7 @@ void Form1::digitKey(int index) {
         state.liftDisabled = 1;
     }
     if (state.startNewEntry) {
-        control("visualizzatore").caption.clear();
+        setDisplay("");
         state.entryText.clear();
         state.startNewEntry = 0;
         state.liftDisabled = 1;
@@ -189,7 +187,7 @@ void Form1::changeSignKey() {
     else state.X = -state.X;
     state.numberKeyed = 1;
     state.liftDisabled = 1;
-    control("visualizzatore").caption = formatForDisplay(state.X);
+    setDisplay(formatForDisplay(state.X));
 }
 
 void Form1::exponentKey() {
@@ -215,7 +213,7 @@ void Form1::exponentKey() {
     control("esp").caption = "esp";
     state.liftDisabled = 1;
     state.startNewEntry = 0;
-    control("visualizzatore").caption = numberToText(state.X);
+    setDisplay(numberToText(state.X));
     showEntry();
     for (const char* name : {"finestra1", "mantissa", "indicatore", "esponente"}) control(name).visible = false;
     control("visualizzatore").visible = true;
@@ -228,6 +226,7 @@ void Form1::sciKey() {
     state.sciDisplay = state.sciDisplay ? 0 : 1;
     control("eex").caption = state.sciDisplay ? "NOR" : "SCI";
     showX();
+    refreshMemoriesWindow();
 }
 
 void Form1::decimalsKey() {
@@ -241,12 +240,12 @@ void Form1::decimalsDigit(int index) {
     state.decimals = static_cast<int16_t>(index <= 9 ? index : 0);
     state.startNewEntry = 1;
     showX();
+    refreshMemoriesWindow();
     if (state.numberKeyed == 2) {
         state.keypadState = stateCashFlow;
         state.numberKeyed = 0;
     } else {
-        // Date mode, when it is on, is resumed here once it exists.
-        state.keypadState = stateNormal;
+        state.keypadState = state.dateMode ? stateDate : stateNormal;
     }
 }
 

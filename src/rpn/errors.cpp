@@ -29,7 +29,7 @@ void Form1::showError() {
     if (s.exponentEntry) resetExponentView();
     // Code 0 has no text of its own: the general "Errore" says that the key was refused.
     int code = s.errorCode > 0 ? s.errorCode : 1;
-    control("visualizzatore").caption = program_.text(3999 + code);
+    setDisplay(program_.text(3999 + code));
     s.startNewEntry = 1;
     s.liftDisabled = 1;
     s.errorCode = 0;

@@ -22,6 +22,10 @@ void Form1::wireHandlers() {
     on(EventType::Click, "decimali", [this](Event&) { decimalsKey(); });
     on(EventType::Click, "entra", [this](Event&) { enterKey(); });
     on(EventType::Click, "tasto", [this](Event& e) { operationKey(e.index); });
+    on(EventType::Click, "sto", [this](Event&) { storeKey(); });
+    on(EventType::Click, "rcl", [this](Event&) { recallKey(); });
+    on(EventType::Click, "regist", [this](Event&) { registersKey(); });
+    on(EventType::Click, "memorie", [this](Event&) { memoriesKey(); });
     on(EventType::Click, "off", [this](Event&) {
         program_.playKeySound();
         program_.shutDown();
@@ -56,7 +60,7 @@ void Form1::wireHandlers() {
     });
     // The window itself focused (no control took it): the display shows X whole.
     on(EventType::GotFocus, "", [this](Event&) {
-        control("visualizzatore").caption = format(state.X, "#,###");
+        setDisplay(format(state.X, "#,###"));
     });
     on(EventType::Unload, "", [this](Event&) { program_.shutDown(); });
     on(EventType::KeyPress, "", [this](Event& e) {
@@ -122,6 +126,7 @@ std::string Form1::format(double v, const char* pattern) {
 void Form1::handBack(double value) {
     state.X = value;
     showX();
+    refreshRegistersWindow();
 }
 
 }  // namespace nubo

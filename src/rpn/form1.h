@@ -21,6 +21,11 @@ public:
     // Display and result operations shared with the other windows.
     std::string formatForDisplay(double v);
     void showX();
+    // Every change of the display's text goes through here: the registers
+    // window follows the display.
+    void setDisplay(const std::string& text);
+    // A value in the register windows' format (the fixed form ends 10^3 lower).
+    std::string formatRegister(double v);
     void showEntry();
     void resetExponentView();
     void finishResult();
@@ -42,6 +47,16 @@ public:
     void enterKey();
     void operationKey(int index);
 
+    // Memories and the register windows.
+    void storeKey();
+    void recallKey();
+    void registersKey();
+    void memoriesKey();
+    void refreshRegistersWindow();
+    void refreshMemoriesWindow();
+    // Reopens the windows whose flags a restored state has set.
+    void reopenRegisterWindows();
+
     // Reports `state.errorCode` / `state.runtimeErrorNumber`.
     void showError();
     // The run-time library's text of a run-time error number (5, 6, 11).
@@ -61,6 +76,8 @@ private:
     bool rejectNonFinite(double result);
     void exponentDigit(const std::string& keyText);
     void decimalsDigit(int index);
+    void memoryDigit(int index);
+    bool restoringState_ = false;
     void setExponent(double exponent);
     std::string format(double v, const char* pattern);
     void toggleLeftJustify();

@@ -58,6 +58,7 @@ void Form1::enterKey() {
     state.entryText.clear();
     resetExponentView();
     showX();
+    refreshRegistersWindow();
 }
 
 void Form1::abandonPendingRecall() {
@@ -271,6 +272,7 @@ void Form1::operationKey(int index) {
         s.U = s.V;
         s.V = s.stackSpare;
         finishResult();
+        refreshRegistersWindow();
         zeroUnless({stateDate, stateCashFlow});
         break;
     case 16:  // "ULT": last x
@@ -282,6 +284,7 @@ void Form1::operationKey(int index) {
         }
         s.X = s.lastX;
         finishResult();
+        refreshRegistersWindow();
         break;
     case 17:  // "int"
     case 18:  // "fra"

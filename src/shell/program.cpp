@@ -1,6 +1,8 @@
 #include "shell/program.h"
 
 #include "rpn/form1.h"
+#include "rpn/form18.h"
+#include "rpn/form2.h"
 
 namespace nubo {
 
@@ -14,6 +16,8 @@ bool Program::startUp() {
         return false;
     }
     form1_ = std::make_unique<Form1>(*this);
+    form2_ = std::make_unique<Form2>(*this);
+    form18_ = std::make_unique<Form18>(*this);
     running_ = true;
     form1_->show();
     return true;
@@ -22,7 +26,15 @@ bool Program::startUp() {
 void Program::shutDown() {
     if (!running_) return;
     running_ = false;
+    // The companions close with the main window.
+    if (form2_) form2_->unload();
+    if (form18_) form18_->unload();
     if (form1_) form1_->unload();
+}
+
+void Program::applyAlwaysOnTop(Form& companion) {
+    platform_.setAlwaysOnTop(*form1_, alwaysOnTop);
+    platform_.setAlwaysOnTop(companion, alwaysOnTop);
 }
 
 void Program::playKeySound() {
@@ -43,7 +55,9 @@ Form* Program::findForm(const std::string& name) {
 
 std::vector<Form*> Program::forms() {
     std::vector<Form*> all;
-    if (form1_) all.push_back(form1_.get());
+    for (Form* f : {static_cast<Form*>(form1_.get()), static_cast<Form*>(form2_.get()),
+                    static_cast<Form*>(form18_.get())})
+        if (f) all.push_back(f);
     return all;
 }
 

@@ -13,6 +13,8 @@
 namespace nubo {
 
 class Form1;
+class Form2;
+class Form18;
 
 class Program {
 public:
@@ -44,7 +46,13 @@ public:
     void playDigitSound();
     void playErrorSound() { platform_.playSound("ahi.wav"); }
 
+    // Always on top: the main window and, when they are activated, its companions.
+    bool alwaysOnTop = false;
+    void applyAlwaysOnTop(Form& companion);
+
     Form1& form1() { return *form1_; }
+    Form2& form2() { return *form2_; }
+    Form18& form18() { return *form18_; }
     // A window by its design name, or nullptr.
     Form* findForm(const std::string& name);
     std::vector<Form*> forms();
@@ -53,6 +61,8 @@ private:
     Platform& platform_;
     TextTable texts_;
     std::unique_ptr<Form1> form1_;
+    std::unique_ptr<Form2> form2_;
+    std::unique_ptr<Form18> form18_;
     bool running_ = false;
 };
 

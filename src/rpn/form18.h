@@ -1,0 +1,21 @@
+// The memories window `Form18` ("Memorie"): the ten memories and the
+// time-value-of-money registers.
+#pragma once
+
+#include "core/form.h"
+
+namespace nubo {
+
+class Program;
+
+class Form18 : public Form {
+public:
+    explicit Form18(Program& program);
+    // Redraws every value from the calculator state.
+    void refresh();
+
+private:
+    Program& program_;
+};
+
+}  // namespace nubo

@@ -1,0 +1,22 @@
+// The registers window `Form2` ("Registri"): the stack four levels at a time
+// and last x.
+#pragma once
+
+#include "core/form.h"
+
+namespace nubo {
+
+class Program;
+
+class Form2 : public Form {
+public:
+    explicit Form2(Program& program);
+    // Redraws every value from the calculator state.
+    void refresh();
+    bool showUpperStack = false;
+
+private:
+    Program& program_;
+};
+
+}  // namespace nubo

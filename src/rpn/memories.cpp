@@ -1,0 +1,182 @@
+// The ten memories, "Mem" and "Ric", and the registers and memories windows.
+#include "rpn/form1.h"
+#include "rpn/form18.h"
+#include "rpn/form2.h"
+#include "shell/program.h"
+
+namespace nubo {
+
+void Form1::storeKey() {
+    program_.playKeySound();
+    focusEnter();
+    state.entryOverflowed = 0;
+    abandonPendingRecall();
+    if (state.keypadState == stateDate) state.returnToDateMode = 1;
+    if (state.keypadState == stateCashFlow) state.numberKeyed = 2;
+    state.keypadState = stateStore;
+    resetExponentView();
+}
+
+void Form1::recallKey() {
+    program_.playKeySound();
+    focusEnter();
+    state.entryOverflowed = 0;
+    state.numberKeyed = state.keypadState == stateCashFlow ? 2 : 1;
+    if (state.keypadState == stateDate) state.returnToDateMode = 1;
+    state.keypadState = stateRecall;
+    state.liftDisabled = 0;
+    resetExponentView();
+    refreshRegistersWindow();
+}
+
+void Form1::memoryDigit(int index) {
+    // "00", "000" and the decimal key count as 0.
+    std::size_t d = static_cast<std::size_t>(index <= 9 ? index : 0);
+    CalcState& s = state;
+    double& memory = s.memories[d];
+    const int16_t op = s.keypadState;
+
+    if (op == stateRecall) {
+        control("nom_giorno").visible = false;
+        liftStack();
+        s.X = memory;
+        s.liftDisabled = 0;
+        s.startNewEntry = 1;
+        if (s.returnToDateMode) {
+            // Date mode shows the recalled value as a date or a day count once it exists.
+            s.returnToDateMode = 0;
+            s.keypadState = stateDate;
+            s.entryText.clear();
+            showX();
+            return;
+        }
+        showX();
+        if (s.numberKeyed == 2) {
+            s.keypadState = stateCashFlow;
+            s.numberKeyed = 0;
+        } else {
+            s.keypadState = s.dateMode ? stateDate : stateNormal;
+        }
+        refreshRegistersWindow();
+        return;
+    }
+
+    switch (op) {
+    case stateStore: memory = s.X; break;
+    case stateStoreAdd: memory += s.X; break;
+    case stateStoreSubtract: memory -= s.X; break;
+    case stateStoreMultiply: memory *= s.X; break;
+    case stateStoreDivide:
+        if (s.X == 0) {
+            // Refused: the memory keeps its value and the keypad waits for a digit again.
+            s.errorCode = 1;
+            showError();
+            return;
+        }
+        memory /= s.X;
+        break;
+    default: return;
+    }
+    refreshMemoriesWindow();
+    s.startNewEntry = 1;
+    s.liftDisabled = 0;
+    if (op == stateStore && s.returnToDateMode) {
+        s.returnToDateMode = 0;
+        if (s.numberKeyed == 2) {
+            s.keypadState = stateCashFlow;
+            s.numberKeyed = 0;
+        } else {
+            s.keypadState = stateDate;
+        }
+        return;
+    }
+    showX();
+    if (s.numberKeyed == 2) {
+        s.keypadState = stateCashFlow;
+        s.numberKeyed = (op == stateStore || op == stateStoreDivide) ? 0 : 1;
+    } else {
+        s.keypadState = s.dateMode ? stateDate : stateNormal;
+    }
+}
+
+namespace {
+// Beside the main window: to its right when the screen has room, else to its left.
+int companionLeft(const Form& main, const ScreenSize& screen) {
+    return screen.width - main.left - 4460 > 2715 ? main.left + 4460 : main.left - 2680;
+}
+}  // namespace
+
+void Form1::registersKey() {
+    program_.playKeySound();
+    focusEnter();
+    abandonPendingRecall();
+    Form2& regs = program_.form2();
+    if (regs.loaded() && regs.shown) {
+        regs.hide();
+        state.registersWindowShown = 0;
+        return;
+    }
+    regs.load();
+    ScreenSize screen = program_.platform().screenSize();
+    regs.left = companionLeft(*this, screen);
+    regs.top = screen.height - top - 280 > 2805 ? top + 280 : screen.height - 2600;
+    regs.refresh();
+    regs.show();
+    state.registersWindowShown = 1;
+}
+
+void Form1::memoriesKey() {
+    program_.playKeySound();
+    focusEnter();
+    abandonPendingRecall();
+    Form18& mems = program_.form18();
+    if (mems.loaded() && mems.shown) {
+        mems.hide();
+        state.memoriesWindowShown = 0;
+        return;
+    }
+    mems.load();
+    ScreenSize screen = program_.platform().screenSize();
+    mems.left = companionLeft(*this, screen);
+    mems.top = screen.height - top - 2620 > 4605 ? top + 2620 : screen.height - 4615;
+    mems.refresh();
+    mems.show();
+    state.memoriesWindowShown = 1;
+    // The main window keeps the keyboard.
+    requestActivation();
+}
+
+void Form1::refreshRegistersWindow() {
+    Form2& regs = program_.form2();
+    if (!regs.loaded() || !regs.shown) return;
+    regs.refresh();
+    requestActivation();
+}
+
+void Form1::refreshMemoriesWindow() {
+    Form18& mems = program_.form18();
+    if (!mems.loaded() || !mems.shown) return;
+    mems.refresh();
+    requestActivation();
+}
+
+void Form1::reopenRegisterWindows() {
+    if (state.registersWindowShown) {
+        Form2& regs = program_.form2();
+        regs.load();
+        regs.left = left + 4460;
+        regs.top = top + 280;
+        regs.refresh();
+        regs.show();
+    }
+    if (state.memoriesWindowShown) {
+        Form18& mems = program_.form18();
+        mems.load();
+        mems.left = left + 4460;
+        mems.top = top + 2380;
+        mems.refresh();
+        mems.show();
+    }
+}
+
+}  // namespace nubo

@@ -1,0 +1,49 @@
+// Window positions and layout flags, kept in the per-user settings store under
+// application "Nubo", section "posizione", so they survive whether or not the
+// calculator state is saved on exit.
+#pragma once
+
+#include <string>
+
+#include "core/platform.h"
+
+namespace nubo {
+
+constexpr const char* placementApp = "Nubo";
+constexpr const char* placementSection = "posizione";
+
+class PlacementStore {
+public:
+    explicit PlacementStore(Platform& platform);
+
+    // A window's Top or Left in twips. Stored as the text of a single; a
+    // missing key, a text that does not begin with a number, or a number
+    // beyond the range of a single gives `fallback`. Limits such as the main
+    // window's 36000 twips are the caller's business.
+    float readPosition(const std::string& key, float fallback);
+    // Written as the plain number-to-text conversion of the single, with its
+    // leading blank (" 150"), in the fewest digits that read back as the same single.
+    void writePosition(const std::string& key, float value);
+
+    // A layout flag: "-1"/"0", "True"/"False" (any case) or "1" (set); blanks
+    // around the text are ignored. Anything else, or a missing key, gives `fallback`.
+    bool readFlag(const std::string& key, bool fallback);
+    // "-1"/"0", or "True"/"False" for the keys that use that form ("picm").
+    void writeFlag(const std::string& key, bool value, bool trueFalseForm = false);
+
+    // The position keys of a window and where it opens on a first run.
+    struct Defaults {
+        const char* topKey;
+        const char* leftKey;
+        float top;
+        float left;
+    };
+    // By window name ("form1", "Form4", ...; any case); nullptr for a window
+    // whose position is not stored.
+    static const Defaults* defaultsFor(const std::string& formName);
+
+private:
+    Platform& platform_;
+};
+
+}  // namespace nubo
