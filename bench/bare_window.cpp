@@ -1,6 +1,8 @@
 // bare_window: the baseline for bench/startup.py. A plain Qt Widgets window with
 // as many widgets and menu items as nubo's main window, and the same NUBO_BENCH
 // hook, so the difference in start-up time and memory is what nubo adds on top.
+#include "app/paint_probe.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,39 +19,12 @@
 
 namespace {
 
-// The same probe as nubo's: the monotonic clock at the first paint, the
-// resident memory a second later, then the program ends.
-class PaintProbe : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint && !painted_) {
-            painted_ = true;
-            auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                          std::chrono::steady_clock::now().time_since_epoch())
-                          .count();
-            std::printf("painted_ns %lld\n", static_cast<long long>(ns));
-            QTimer::singleShot(1000, [] {
-                std::ifstream status("/proc/self/status");
-                std::string line;
-                while (std::getline(status, line))
-                    if (line.rfind("VmRSS:", 0) == 0) std::printf("rss_kb %ld\n", std::stol(line.substr(6)));
-                std::fflush(stdout);
-                QCoreApplication::quit();
-            });
-        }
-        return false;
-    }
-
-private:
-    bool painted_ = false;
-};
-
 constexpr int clientWidth = 292;
 constexpr int clientHeight = 398;
 
 // Widget counts and menu sizes of nubo's main window.
-constexpr int buttonCount = 147;
-constexpr int labelCount = 30;
+constexpr int buttonCount = 155;
+constexpr int labelCount = 23;
 constexpr int lineEditCount = 11;
 constexpr int plainWidgetCount = 4;
 constexpr int menuSizes[] = {5, 5, 5, 5, 4, 4};  // 28 items in 6 menus
@@ -99,7 +74,7 @@ int main(int argc, char** argv) {
     window.setCentralWidget(client);
     window.setFixedSize(clientWidth, clientHeight + window.menuBar()->sizeHint().height());
 
-    PaintProbe probe;
+    nubo::PaintProbe probe;
     if (!qEnvironmentVariableIsEmpty("NUBO_BENCH")) window.installEventFilter(&probe);
     window.show();
     return QApplication::exec();

@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -68,6 +70,16 @@ int modelShift(Qt::KeyboardModifiers m) {
 int modelButton(Qt::MouseButton b) {
     return b == Qt::RightButton ? 2 : b == Qt::MiddleButton ? 4 : 1;
 }
+
+// The platform's style with the narrow margins of the original keys.
+class CompactStyle : public QProxyStyle {
+public:
+    explicit CompactStyle(const QString& base) : QProxyStyle(base) {}
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        if (metric == PM_ButtonMargin) return 0;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
 
 }  // namespace
 
@@ -514,7 +526,10 @@ QtBinding::QtBinding(Program& program) : program_(program) {
     if (scale_ <= 0) scale_ = 1.0;
     qApp->installEventFilter(this);
     // Keys of the original design are small: captions need the whole face.
-    qApp->setStyleSheet("QPushButton { padding: 0px; }");
+    if (!qApp->property("nuboStyle").toBool()) {
+        qApp->setStyle(new CompactStyle(QApplication::style()->name()));
+        qApp->setProperty("nuboStyle", true);
+    }
 }
 
 QtBinding::~QtBinding() {
