@@ -35,6 +35,8 @@ void Form1::wireHandlers() {
         program_.shutDown();
     });
     onMenu("sinistra", [this](Event&) { toggleLeftJustify(); });
+    onMenu("uscita", [this](Event&) { toggleSaveOnExit(); });
+    on(EventType::Click, "piccolo", [this](Event&) { toggleCompact(); });
     const std::pair<const char*, const char*> languageMenu[] = {
         {"ita", "it"}, {"eng", "en"}, {"deu", "de"}, {"spa", "es"}};
     for (auto [item, code] : languageMenu)
@@ -42,18 +44,13 @@ void Form1::wireHandlers() {
     // Sound menu: the key sound of the setting in force is heard before a change to the beep.
     onMenu("suo", [this](Event&) {
         program_.playKeySound();
-        program_.soundMode = 2;
-        checkSoundMenu();
+        setSoundMode(2);
     });
     onMenu("suo1", [this](Event&) {
-        program_.soundMode = 1;
-        checkSoundMenu();
+        setSoundMode(1);
         program_.platform().playSound("tasto.wav");
     });
-    onMenu("suo2", [this](Event&) {
-        program_.soundMode = 0;
-        checkSoundMenu();
-    });
+    onMenu("suo2", [this](Event&) { setSoundMode(0); });
     on(EventType::Activate, "", [this](Event&) {
         checkSoundMenu();
         applyLanguage(program_);
@@ -62,6 +59,7 @@ void Form1::wireHandlers() {
     on(EventType::GotFocus, "", [this](Event&) {
         setDisplay(format(state.X, "#,###"));
     });
+    // The close box: shut-down runs as for "OFF" and "E&xit".
     on(EventType::Unload, "", [this](Event&) { program_.shutDown(); });
     on(EventType::KeyPress, "", [this](Event& e) {
         // The character map of the RPN keypad: digits, the decimal point and the
@@ -97,13 +95,57 @@ void Form1::wireHandlers() {
 }
 
 void Form1::onLoad() {
-    Control& display = control("visualizzatore");
-    display.alignment = state.leftJustify ? Alignment::Left : Alignment::Right;
-    menu("sinistra").checked = state.leftJustify != 0;
+    const SettingsRecords& settings = program_.settings;
+    program_.compact = program_.placement().readFlag("pic", false);
+    if (program_.compact) height = compactHeight;
     applyLanguage(program_);
+    control("slv").visible = program_.saveOnExit();
+    control("Frame1").visible = true;
+    MenuItem& saveItem = menu("uscita");
+    saveItem.enabled = true;
+    saveItem.checked = program_.saveOnExit();
+    bool usa = settings.dateFormat == 1;
+    menu("usa").checked = usa;
+    menu("eur").checked = !usa;
+    control("indica").caption = usa ? "U" : "E";
+    control("Command1", 10).caption = usa ? "." : ",";
+    applyColours();
     checkSoundMenu();
+    state.leftJustify = settings.leftJustified ? -1 : 0;
+    control("visualizzatore").alignment = state.leftJustify ? Alignment::Left : Alignment::Right;
+    menu("sinistra").checked = state.leftJustify != 0;
     showX();
     focusEnter();
+}
+
+void Form1::applyColours() {
+    for (const char* name : {"label1", "Picture1"}) control(name).backColour = program_.displayBack;
+    for (const char* name : {"an", "indica", "slv", "controll", "indicatore"})
+        control(name).foreColour = program_.displayFore;
+    for (const char* name : {"Frame1", "Frame2"}) control(name).backColour = program_.calculatorBack;
+    control("calend").foreColour = program_.calculatorFore;
+}
+
+void Form1::toggleSaveOnExit() {
+    MenuItem& item = menu("uscita");
+    item.checked = !item.checked;
+    control("slv").visible = item.checked;
+    program_.settings.saveOnExit = item.checked ? -1 : 0;
+    program_.writeSettings({SaveOnExitRecord});
+}
+
+void Form1::toggleCompact() {
+    program_.playKeySound();
+    focusEnter();
+    program_.compact = !program_.compact;
+    height = program_.compact ? compactHeight : 6585;
+}
+
+void Form1::setSoundMode(int mode) {
+    program_.soundMode = mode;
+    checkSoundMenu();
+    program_.settings.soundMode = static_cast<int16_t>(mode);
+    program_.writeSettings({SoundRecord});
 }
 
 void Form1::checkSoundMenu() {

@@ -63,6 +63,9 @@ public:
     std::string runtimeErrorText(int number) const;
 
     Program& program() { return program_; }
+    // The four user colours on the controls that show them.
+    void applyColours();
+    static constexpr int compactHeight = 1600;
 
 private:
     void wireHandlers();
@@ -81,6 +84,9 @@ private:
     void setExponent(double exponent);
     std::string format(double v, const char* pattern);
     void toggleLeftJustify();
+    void toggleSaveOnExit();
+    void toggleCompact();
+    void setSoundMode(int mode);
     void checkSoundMenu();
 
     Program& program_;

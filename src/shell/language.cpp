@@ -41,6 +41,9 @@ constexpr CaptionEntry captions[] = {
 
 void setLanguage(Program& program, const std::string& code) {
     program.languageCode = code;
+    program.settings.language = code;
+    program.writeSettings({LanguageRecord});
+    program.helpFile = code == "it" ? "nubo.hlp" : "nub_en.hlp";
     applyLanguage(program);
 }
 

@@ -3,33 +3,116 @@
 #include "rpn/form1.h"
 #include "rpn/form18.h"
 #include "rpn/form2.h"
+#include "shell/form35.h"
 
 namespace nubo {
 
-Program::Program(Platform& platform) : platform_(platform) {}
+namespace {
+// Beyond this a stored place of the main window is off any screen.
+constexpr float offScreenTwips = 36000;
+constexpr float fallbackPlace = 45;
+}  // namespace
+
+Program::Program(Platform& platform) : platform_(platform), placement_(platform) {}
 Program::~Program() = default;
 
 bool Program::startUp() {
+    helpFile = "nubo.hlp";
     std::string error;
     if (!texts_.load(resourceDir() / "texts.tsv", &error)) {
         platform_.messageBox("Nubo cannot start: " + error, MsgButtons::Ok, MsgIcon::Critical, "Nubo!");
         return false;
     }
+    form35_ = std::make_unique<Form35>();
     form1_ = std::make_unique<Form1>(*this);
     form2_ = std::make_unique<Form2>(*this);
     form18_ = std::make_unique<Form18>(*this);
     running_ = true;
+
+    // The splash window paints while the rest is read.
+    form35_->left = 1410;
+    form35_->top = 2460;
+    form35_->show();
+    platform_.processEvents();
+
+    languageCode = "it";
+    readSettingsFile();
+    helpFile = languageCode == "it" ? "nubo.hlp" : "nub_en.hlp";
+    form1_->caption = "Nubo!";
+    if (saveOnExit()) {
+        platform_.setMousePointer(MousePointer::Hourglass);
+        // The calculator state and the formula pages are read here once they have their files.
+        platform_.setMousePointer(MousePointer::Default);
+    }
+
+    form1_->load();
+    float top = placement_.readPosition("verticale", fallbackPlace);
+    float left = placement_.readPosition("orrizzontale", fallbackPlace);
+    form1_->top = static_cast<int>(top >= offScreenTwips ? fallbackPlace : top);
+    form1_->left = static_cast<int>(left >= offScreenTwips ? fallbackPlace : left);
     form1_->show();
+    if (alwaysOnTop) platform_.setAlwaysOnTop(*form1_, true);
+    form35_->unload();
     return true;
 }
 
+void Program::readSettingsFile() {
+    SettingsLoad loaded = loadSettingsFile(platform_.dataDir() / settingsFileName);
+    settings = loaded.records;
+    if (!settings.language.empty()) languageCode = settings.language;
+    soundMode = settings.soundMode;
+    displayBack = colourFromSingle(settings.displayBack);
+    calculatorBack = colourFromSingle(settings.calculatorBack);
+    displayFore = colourFromSingle(settings.displayFore);
+    calculatorFore = colourFromSingle(settings.calculatorFore);
+    if (loaded.fileExisted && !loaded.unreadable.empty()) {
+        // Told once: the damaged records are written again from their defaults at once.
+        int offset = languageCode == "en" ? 200 : languageCode == "de" ? 400 : languageCode == "es" ? 600 : 0;
+        platform_.messageBox(texts_.get(16100 + offset), MsgButtons::Ok, MsgIcon::Exclamation, "Nubo!");
+        for (int record : loaded.unreadable) writeSettings({record});
+    }
+}
+
+void Program::writeSettings(std::initializer_list<int> records) {
+    std::string error;
+    if (!writeSettingsRecords(platform_.dataDir() / settingsFileName, settings, records, &error))
+        platform_.messageBox(text(4025) + "\r\n" + error, MsgButtons::Ok, MsgIcon::Exclamation, "Nubo!");
+}
+
 void Program::shutDown() {
-    if (!running_) return;
+    if (!running_ || shuttingDown_) return;
+    shuttingDown_ = true;
+    Form1& main = *form1_;
+
+    // Settings that are written only now; the others were written when they changed.
+    settings.algebraicActive = 0;
+    settings.displayBack = colourToSingle(displayBack);
+    settings.calculatorBack = colourToSingle(calculatorBack);
+    settings.displayFore = colourToSingle(displayFore);
+    settings.calculatorFore = colourToSingle(calculatorFore);
+    settings.leftJustified = main.state.leftJustify ? -1 : 0;
+    writeSettings({ReservedRecord, AlgebraicActiveRecord, PageRecord, DisplayBackRecord, CalculatorBackRecord,
+                   DisplayForeRecord, CalculatorForeRecord, LeftJustifiedRecord, AlarmTimeRecord, AlarmSetRecord,
+                   AlarmRecurringRecord});
+
+    if (main.windowState != 1) {
+        placement_.writePosition("verticale", static_cast<float>(main.top));
+        placement_.writePosition("orrizzontale", static_cast<float>(main.left));
+    }
+    placement_.writeFlag("pic", compact);
+
+    // The other windows close before the main window.
+    form2_->unload();
+    form18_->unload();
+    if (saveOnExit()) {
+        platform_.setMousePointer(MousePointer::Hourglass);
+        // The calculator state and the formula pages are written here once they have their files.
+        platform_.setMousePointer(MousePointer::Default);
+    }
     running_ = false;
-    // The companions close with the main window.
-    if (form2_) form2_->unload();
-    if (form18_) form18_->unload();
-    if (form1_) form1_->unload();
+    main.unload();
+    if (form35_) form35_->unload();
+    shuttingDown_ = false;
 }
 
 void Program::applyAlwaysOnTop(Form& companion) {
@@ -55,8 +138,7 @@ Form* Program::findForm(const std::string& name) {
 
 std::vector<Form*> Program::forms() {
     std::vector<Form*> all;
-    for (Form* f : {static_cast<Form*>(form1_.get()), static_cast<Form*>(form2_.get()),
-                    static_cast<Form*>(form18_.get())})
+    for (Form* f : std::initializer_list<Form*>{form35_.get(), form1_.get(), form2_.get(), form18_.get()})
         if (f) all.push_back(f);
     return all;
 }

@@ -2,6 +2,7 @@
 // program-wide settings and every window. Tests create as many as they like.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,12 +10,15 @@
 #include "core/form.h"
 #include "core/platform.h"
 #include "core/texttable.h"
+#include "shell/placement.h"
+#include "shell/settings_file.h"
 
 namespace nubo {
 
 class Form1;
 class Form2;
 class Form18;
+class Form35;
 
 class Program {
 public:
@@ -23,19 +27,24 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    // Loads the text table and shows the main window. Returns false (with a
-    // message box) when the program cannot run.
+    // Start-up: the splash window, the settings file, the main window placed
+    // where the user left it. Returns false (with a message box) when the
+    // program cannot run.
     bool startUp();
-    // Closes every window and ends the run.
+    // Shut-down, whichever way the main window is closed: settings and
+    // positions are written, every window closes and the run ends.
     void shutDown();
     bool running() const { return running_; }
 
     Platform& platform() { return platform_; }
     const TextTable& texts() const { return texts_; }
+    PlacementStore& placement() { return placement_; }
 
     // Language: code "it", "en", "de" or "es", and the offset added to base ids.
     std::string languageCode = "it";
     int languageOffset = 0;
+    // The help file of the language: "nubo.hlp" (Italian) or "nub_en.hlp".
+    std::string helpFile = "nubo.hlp";
     // The text of a base id in the current language.
     std::string text(int baseId) const { return texts_.get(baseId + languageOffset); }
     NumberSeparators separators() { return platform_.regional().separators; }
@@ -45,6 +54,18 @@ public:
     void playKeySound();
     void playDigitSound();
     void playErrorSound() { platform_.playSound("ahi.wav"); }
+
+    // The settings of the settings file as they stand now.
+    SettingsRecords settings;
+    // Writes these records of the settings file from `settings` at once;
+    // a failure is reported to the user.
+    void writeSettings(std::initializer_list<int> records);
+    bool saveOnExit() const { return settings.saveOnExit != 0; }
+
+    // The four user colours: display and calculator, background and foreground.
+    Colour displayBack = 0x0000FFFF, calculatorBack = colourButtonFace, displayFore = 0, calculatorFore = 0;
+    // Compact main window (only the display): the flag "pic" of the placement store.
+    bool compact = false;
 
     // Always on top: the main window and, when they are activated, its companions.
     bool alwaysOnTop = false;
@@ -58,12 +79,17 @@ public:
     std::vector<Form*> forms();
 
 private:
+    void readSettingsFile();
+
     Platform& platform_;
     TextTable texts_;
+    PlacementStore placement_;
+    std::unique_ptr<Form35> form35_;
     std::unique_ptr<Form1> form1_;
     std::unique_ptr<Form2> form2_;
     std::unique_ptr<Form18> form18_;
     bool running_ = false;
+    bool shuttingDown_ = false;
 };
 
 }  // namespace nubo

@@ -40,7 +40,7 @@ std::optional<int16_t> readRange(const RecordFile& f, int record, int16_t lo, in
 std::optional<float> readColour(const RecordFile& f, int record)
 {
     auto v = f.readSingle(record);
-    if (!v || !std::isfinite(*v) || *v < 0.0f || *v > maxColour)
+    if (!v || !std::isfinite(*v) || ((*v < 0.0f || *v > maxColour) && *v != systemColourSingle))
         return std::nullopt;
     return v;
 }
@@ -142,6 +142,16 @@ void setError(std::string* error, const std::string& message)
 }
 
 }  // namespace
+
+float colourToSingle(Colour colour) {
+    return isSystemColour(colour) ? systemColourSingle : static_cast<float>(colour & 0xFFFFFF);
+}
+
+Colour colourFromSingle(float value) {
+    if (value == systemColourSingle) return colourButtonFace;
+    if (!(value >= 0.0f && value <= maxColour)) return 0;
+    return static_cast<Colour>(value);
+}
 
 SettingsLoad loadSettingsFile(const std::filesystem::path& file)
 {

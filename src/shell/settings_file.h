@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/form.h"
+
 namespace nubo {
 
 constexpr const char* settingsFileName = "apa95z.dmc";
@@ -37,6 +39,12 @@ enum SettingsRecordNumber : int {
 constexpr int firstSettingsRecord = DateFormatRecord;
 constexpr int lastSettingsRecord = AlarmRecurringRecord;
 
+// A colour as the settings file holds it, a single. The system's button face,
+// which a single cannot hold exactly, is written as 2^31 and read back from it.
+constexpr float systemColourSingle = 2147483648.0f;
+float colourToSingle(Colour colour);
+Colour colourFromSingle(float value);
+
 // The values of records 12 to 26. Flags hold -1 (set) or 0 (clear). The
 // defaults are what a first run starts with.
 struct SettingsRecords {
@@ -48,9 +56,9 @@ struct SettingsRecords {
     int16_t algebraicActive = 0;
     int16_t page = 0;              // algebraic keypad page, 0 to 10
     // Colours &H00BBGGRR, stored as singles. The window's designed colours:
-    // a yellow display on button-face grey keypads, black text.
+    // a yellow display on keypads of the system's button face, black text.
     float displayBack = 65535.0f;
-    float calculatorBack = 12632256.0f;
+    float calculatorBack = systemColourSingle;
     float displayFore = 0.0f;
     float calculatorFore = 0.0f;
     int16_t leftJustified = 0;
@@ -73,7 +81,7 @@ struct SettingsLoad {
 // Reads records 12 to 26. Never throws. A missing file gives the defaults with
 // fileExisted false. A record that is cut short, or holds a value outside its
 // range (a flag other than -1/0/1, a sound other than 0..2, a page other than
-// 0..10, a colour that is not a number from 0 to &HFFFFFF, a text longer than
+// 0..10, a colour that is neither a number from 0 to &HFFFFFF nor the system colour, a text longer than
 // the record, an alarm that is neither unset nor a date) takes its default and
 // is listed; every other record keeps what the file holds. A flag of 1 reads
 // as -1.

@@ -200,12 +200,14 @@ TEST_F(SettingsFileTest, ValuesOutOfRangeTakeTheirDefault)
         {"colour 0", 19, floatBytes(0.0f), false, [](auto& s) { s.displayBack = 0.0f; }},
         {"colour NaN", 19, floatBytes(nan), true, [](auto& s) { s.displayBack = 65535.0f; }},
         {"colour infinite", 20, floatBytes(inf), true,
-         [](auto& s) { s.calculatorBack = 12632256.0f; }},
+         [](auto& s) { s.calculatorBack = systemColourSingle; }},
         {"colour -1", 21, floatBytes(-1.0f), true, [](auto& s) { s.displayFore = 0.0f; }},
         {"colour &H1000000", 22, floatBytes(16777216.0f), true,
          [](auto& s) { s.calculatorFore = 0.0f; }},
-        {"colour of a system colour", 20, floatBytes(2147483648.0f), true,
-         [](auto& s) { s.calculatorBack = 12632256.0f; }},
+        {"colour of a system colour", 20, floatBytes(2147483648.0f), false,
+         [](auto& s) { s.calculatorBack = systemColourSingle; }},
+        {"colour just beyond the system colour", 20, floatBytes(2147483904.0f), true,
+         [](auto& s) { s.calculatorBack = systemColourSingle; }},
         {"alarm unset", 24, {0x00, 0x00}, false, [](auto& s) { s.alarmTime.reset(); }},
         {"alarm as a string", 24, {0x08, 0x00, 0x00, 0x00}, true,
          [](auto& s) { s.alarmTime.reset(); }},
@@ -332,7 +334,9 @@ TEST_F(SettingsFileTest, RandomBytesLoadAndRepair)
 
         const SettingsRecords& s = load.records;
         auto isFlag = [](int16_t v) { return v == 0 || v == -1; };
-        auto isColour = [](float c) { return std::isfinite(c) && c >= 0.0f && c <= 16777215.0f; };
+        auto isColour = [](float c) {
+            return std::isfinite(c) && ((c >= 0.0f && c <= 16777215.0f) || c == systemColourSingle);
+        };
         EXPECT_TRUE(s.dateFormat == 0 || s.dateFormat == 1);
         EXPECT_TRUE(isFlag(s.saveOnExit) && isFlag(s.algebraicActive) && isFlag(s.leftJustified) &&
                     isFlag(s.alarmSet) && isFlag(s.alarmRecurring));

@@ -1,0 +1,153 @@
+// Start-up and shut-down: the settings file, the stored places of the windows
+// and what survives a restart.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+
+#include "core/headless_platform.h"
+#include "core/recordfile.h"
+#include "rpn/form1.h"
+#include "rpn/form18.h"
+#include "rpn/form2.h"
+#include "shell/program.h"
+
+using namespace nubo;
+
+TEST(StartUp, StoredPlacesAndTheScreenEdges) {
+    struct Row {
+        const char* top;
+        const char* left;
+        int mainTop, mainLeft;
+        int regsTop, regsLeft, memsTop;
+    };
+    // Screen 15360 x 11520 twips. Right of the main window while 2715 twips are
+    // free beside it, else to its left; low windows move up from the bottom edge.
+    const Row rows[] = {
+        {nullptr, nullptr, 45, 45, 325, 4505, 2665},
+        {"1000", "2000", 1000, 2000, 1280, 6460, 3620},
+        {"40000", "2000", 45, 2000, 325, 6460, 2665},        // off screen: that axis only
+        {"3000", "36000", 3000, 45, 3280, 4505, 5620},
+        {"9000", "12000", 9000, 12000, 8920, 9320, 6905},  // near the right and bottom edges
+        {"abc", " 150", 45, 150, 325, 4610, 2665},          // not a number: the default
+    };
+    for (const Row& row : rows) {
+        HeadlessPlatform platform;
+        if (row.top) platform.saveSetting("Nubo", "posizione", "verticale", row.top);
+        if (row.left) platform.saveSetting("nubo", "POSIZIONE", "orrizzontale", row.left);
+        Program program(platform);
+        ASSERT_TRUE(program.startUp());
+        Form1& main = program.form1();
+        EXPECT_EQ(main.top, row.mainTop) << row.top;
+        EXPECT_EQ(main.left, row.mainLeft) << row.left;
+        main.clickControl("regist");
+        main.clickControl("memorie");
+        EXPECT_EQ(program.form2().top, row.regsTop) << row.top;
+        EXPECT_EQ(program.form2().left, row.regsLeft) << row.left;
+        EXPECT_EQ(program.form18().top, row.memsTop) << row.top;
+        program.shutDown();
+        EXPECT_EQ(platform.getSetting("Nubo", "posizione", "verticale", ""), " " + std::to_string(row.mainTop));
+    }
+}
+
+TEST(StartUp, MinimisedWindowKeepsItsPlaceButTheCompactFlagIsStored) {
+    HeadlessPlatform platform;
+    {
+        Program program(platform);
+        ASSERT_TRUE(program.startUp());
+        program.form1().left = 3000;
+        program.shutDown();
+    }
+    {
+        Program program(platform);
+        ASSERT_TRUE(program.startUp());
+        EXPECT_EQ(program.form1().left, 3000);
+        program.form1().left = 5000;
+        program.form1().clickControl("piccolo");
+        EXPECT_EQ(program.form1().height, 1600);
+        program.form1().windowState = 1;
+        program.shutDown();
+    }
+    EXPECT_EQ(platform.getSetting("Nubo", "posizione", "orrizzontale", "none"), " 3000");
+    EXPECT_EQ(platform.getSetting("Nubo", "posizione", "pic", "none"), "-1");
+    Program again(platform);
+    ASSERT_TRUE(again.startUp());
+    EXPECT_EQ(again.form1().height, 1600);
+    EXPECT_EQ(again.form1().left, 3000);
+}
+
+TEST(StartUp, ADamagedSettingsFileIsReportedOnceAndKeepsWhatItCould) {
+    HeadlessPlatform platform;
+    // Records 12 to 14 whole (USA dates, save on exit, English), then the file ends
+    // inside record 16: the sound setting is lost.
+    RecordFile file(34);
+    file.writeInt16(12, 1);
+    file.writeInt16(13, -1);
+    file.writeText(14, "en");
+    file.writeInt16(15, 7);
+    ASSERT_TRUE(file.save(platform.dataDir() / "apa95z.dmc"));
+    std::filesystem::resize_file(platform.dataDir() / "apa95z.dmc", 15 * 34 + 1);
+    {
+        Program program(platform);
+        ASSERT_TRUE(program.startUp());
+        ASSERT_EQ(platform.unreadMessages.size(), 1u);
+        EXPECT_EQ(platform.unreadMessages.front(), "The settings file was damaged: some settings are back to their defaults.");
+        platform.unreadMessages.clear();
+        EXPECT_EQ(program.languageCode, "en");
+        EXPECT_TRUE(program.form1().menu("uscita").checked);
+        EXPECT_TRUE(program.form1().control("slv").visible);
+        EXPECT_EQ(program.form1().control("indica").caption, "U");
+        EXPECT_EQ(program.form1().control("Command1", 10).caption, ".");
+        EXPECT_EQ(program.soundMode, 1);
+        program.shutDown();
+    }
+    Program again(platform);
+    ASSERT_TRUE(again.startUp());
+    EXPECT_TRUE(platform.unreadMessages.empty()) << platform.unreadMessages.front();
+    EXPECT_EQ(again.settings.reserved, 7);  // kept and written back unchanged
+}
+
+TEST(StartUp, RandomBytesInTheSettingsFileNeverStopTheProgram) {
+    std::mt19937 random(7);
+    for (int i = 0; i < 50; ++i) {
+        HeadlessPlatform platform;
+        std::ofstream out(platform.dataDir() / "apa95z.dmc", std::ios::binary);
+        std::size_t length = random() % 1200;
+        for (std::size_t b = 0; b < length; ++b) out.put(static_cast<char>(random() & 0xFF));
+        out.close();
+        Program program(platform);
+        ASSERT_TRUE(program.startUp());
+        EXPECT_TRUE(program.form1().shown);
+        EXPECT_LE(platform.unreadMessages.size(), 1u);
+        program.shutDown();
+        // After one run the file is whole again: no more messages.
+        platform.unreadMessages.clear();
+        Program again(platform);
+        ASSERT_TRUE(again.startUp());
+        EXPECT_TRUE(platform.unreadMessages.empty());
+    }
+}
+
+TEST(StartUp, ColoursCarryOverAndReachTheirControls) {
+    HeadlessPlatform platform;
+    {
+        Program program(platform);
+        ASSERT_TRUE(program.startUp());
+        // First start: a yellow display on keypads of the system's button face.
+        EXPECT_EQ(program.form1().control("label1").backColour, 0x0000FFFFu);
+        EXPECT_EQ(program.form1().control("Frame1").backColour, colourButtonFace);
+        program.displayBack = 0x00FFC080;
+        program.displayFore = 0x000000FF;
+        program.calculatorFore = 0x00008000;
+        program.shutDown();
+    }
+    Program again(platform);
+    ASSERT_TRUE(again.startUp());
+    Form1& f = again.form1();
+    EXPECT_EQ(f.control("label1").backColour, 0x00FFC080u);
+    EXPECT_EQ(f.control("Picture1").backColour, 0x00FFC080u);
+    EXPECT_EQ(f.control("indica").foreColour, 0x000000FFu);
+    EXPECT_EQ(f.control("indicatore").foreColour, 0x000000FFu);
+    EXPECT_EQ(f.control("calend").foreColour, 0x00008000u);
+    EXPECT_EQ(f.control("Frame2").backColour, colourButtonFace);
+}
