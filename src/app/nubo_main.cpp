@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
     nubo::QtBinding binding(program);
     platform.setModalRunner([&binding](nubo::Form& form) { binding.runModal(form); });
     platform.setAfterChange([&binding] { binding.sync(); });
+    platform.setBeforeProcessEvents([&binding] { binding.sync(); });
     binding.onProgramEnded = [] { QCoreApplication::quit(); };
     if (!program.startUp()) return 1;
     binding.sync();

@@ -272,6 +272,13 @@ void Form::sendKey(int keyCode, int shift, const std::string& ch) {
     bool handled = down.consumed;
     if (!handled) handled = keyToAccessKey(keyCode, shift, ch);
     if (!handled) handled = keyToDefaultOrCancel(keyCode);
+    if (!handled && keyCode == key::Tab && !(shift & (key::altMask | key::ctrlMask))) {
+        const Control* f = focused();
+        if (!(f && f->kind == ControlKind::TextBox && f->multiLine)) {
+            moveFocus((shift & key::shiftMask) ? -1 : 1);
+            handled = true;
+        }
+    }
     if (!handled && !ch.empty() && !(shift & (key::altMask | key::ctrlMask))) {
         Event press;
         press.type = EventType::KeyPress;
@@ -300,6 +307,23 @@ void Form::sendKey(int keyCode, int shift, const std::string& ch) {
         up.control = target->name;
         up.index = target->index;
         dispatch(up);
+    }
+}
+
+void Form::moveFocus(int step) {
+    // Tab order is the order of creation.
+    const int count = static_cast<int>(controls_.size());
+    if (count == 0) return;
+    int start = -1;
+    for (int i = 0; i < count; ++i)
+        if (controls_[static_cast<std::size_t>(i)].get() == focused()) start = i;
+    for (int n = 1; n <= count; ++n) {
+        int i = ((start + step * n) % count + count) % count;
+        const Control& c = *controls_[static_cast<std::size_t>(i)];
+        if (canTakeFocus(c.kind) && c.tabStop && effectivelyVisible(c) && effectivelyEnabled(c)) {
+            setFocus(c.name, c.index);
+            return;
+        }
     }
 }
 

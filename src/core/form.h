@@ -204,6 +204,8 @@ public:
     // through KeyPress; an unconsumed character typed into a text box is inserted
     // at its cursor. Then KeyUp.
     void sendKey(int keyCode, int shift, const std::string& ch);
+    // Moves the focus to the next (+1) or previous (-1) control that takes it.
+    void moveFocus(int step);
     // A character as typed on the keyboard (key code derived from it).
     void typeChar(const std::string& ch);
     // The user replaces the text of a text box (focus moves to it), firing Change.

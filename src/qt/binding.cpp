@@ -474,7 +474,7 @@ void FormWindow::syncAll() {
 
     if (form_.activationRequested) {
         form_.activationRequested = false;
-        if (isVisible()) {
+        if (isVisible() && QGuiApplication::platformName() != "offscreen") {
             raise();
             activateWindow();
         }

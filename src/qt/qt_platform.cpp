@@ -344,7 +344,10 @@ DateTime QtPlatform::now() {
     return DateTime{d.year(), d.month(), d.day(), tm.hour(), tm.minute(), tm.second(), tm.msec()};
 }
 
-void QtPlatform::processEvents() { QCoreApplication::processEvents(); }
+void QtPlatform::processEvents() {
+    if (beforeProcessEvents_) beforeProcessEvents_();
+    QCoreApplication::processEvents();
+}
 
 std::string QtPlatform::timeSeparatorOf(const QString& format) {
     qsizetype i = 0;

@@ -32,6 +32,9 @@ public:
     // Called after a change of a form's window properties made here
     // (setAlwaysOnTop), so the binding can apply it at once.
     void setAfterChange(std::function<void()> f) { afterChange_ = std::move(f); }
+    // Run first by processEvents, so that the windows show what the models hold
+    // (progress of a long computation, the splash window) before they repaint.
+    void setBeforeProcessEvents(std::function<void()> f) { beforeProcessEvents_ = std::move(f); }
 
     // $NUBO_HOME, else $XDG_DATA_HOME/nubo (~/.local/share/nubo).
     std::filesystem::path dataDir() override;
@@ -74,6 +77,7 @@ private:
 
     std::function<void(Form&)> modalRunner_;
     std::function<void()> afterChange_;
+    std::function<void()> beforeProcessEvents_;
     std::unique_ptr<QSettings> settings_;
     std::map<std::string, std::unique_ptr<QSoundEffect>> sounds_;
     std::unique_ptr<QTextBrowser> help_;

@@ -115,3 +115,18 @@ TEST(FormModel, AccessKeyOfACaption) {
     EXPECT_EQ(Form::accessKey("a&&b"), 0);
     EXPECT_EQ(Form::accessKey("ENT"), 0);
 }
+
+TEST(FormModel, TabMovesTheFocusInCreationOrderSkippingWhatCannotTakeIt) {
+    Dialog d;
+    d.form.control("esc").visible = false;
+    d.form.setFocus("ok");
+    d.form.sendKey(key::Tab, 0, "\t");
+    EXPECT_EQ(d.form.focused()->name, "lea");  // "esc" is hidden
+    d.form.sendKey(key::Tab, 0, "\t");
+    EXPECT_EQ(d.form.focused()->name, "box");
+    d.form.sendKey(key::Tab, 0, "\t");
+    EXPECT_EQ(d.form.focused()->name, "ok");  // round again
+    d.form.sendKey(key::Tab, key::shiftMask, "\t");
+    EXPECT_EQ(d.form.focused()->name, "box");
+    EXPECT_EQ(d.form.control("box").caption, "");  // the tab is not typed into the box
+}
