@@ -129,7 +129,7 @@ struct Token {
 struct Section {
     std::vector<Token> tokens;
     int intPlaces = 0;
-    int intZeros = 0;
+    int firstIntZero = -1;  // integer place of the first '0': every place from it on shows a digit
     int fracPlaces = 0;
     int lastFracZero = -1;  // index of the last '0' among the decimal places
     int expPlaces = 0;
@@ -235,8 +235,8 @@ Section parseSection(std::string_view text) {
             const bool zero = c == '0';
             switch (zone) {
             case Zone::Integer:
+                if (zero && s.firstIntZero < 0) s.firstIntZero = s.intPlaces;
                 ++s.intPlaces;
-                s.intZeros += zero;
                 break;
             case Zone::Fraction:
                 if (zero) s.lastFracZero = s.fracPlaces;
@@ -339,7 +339,7 @@ void formatSection(Decimal dec, const Section& s, const NumberSeparators& sep, s
         if (dec.point > 0 && !dec.digits.empty()) intDigits = digitRange(dec, 0, dec.point);
         fracDigits = digitRange(dec, dec.point, s.fracPlaces);
     }
-    padLeft(intDigits, s.intZeros);
+    padLeft(intDigits, s.firstIntZero < 0 ? 0 : s.intPlaces - s.firstIntZero);
 
     // Optional decimal places show only up to the last significant digit.
     int lastFrac = s.lastFracZero;

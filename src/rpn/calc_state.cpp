@@ -9,8 +9,14 @@ std::optional<CalcState::Value> CalcState::field(const std::string& name, int in
         if (index < 0 || index > 9) return std::nullopt;
         return memories[static_cast<std::size_t>(index)];
     }
-    if (index >= 0) return std::nullopt;
     if (name == "entryText") return entryText;
+    // The date slots by field: dateDay(0), dateMonth(0), dateYear(0).
+    if (name == "dateDay" || name == "dateMonth" || name == "dateYear") {
+        if (index < 0 || index > 3) return std::nullopt;
+        const DateSlot& slot = dateSlots[static_cast<std::size_t>(index)];
+        return name == "dateDay" ? slot.day : name == "dateMonth" ? slot.month : slot.year;
+    }
+    if (index >= 0) return std::nullopt;
     const std::map<std::string, double> numbers = {
         {"X", X}, {"Y", Y}, {"Z", Z}, {"T", T}, {"R", R}, {"S", S}, {"U", U}, {"V", V},
         {"lastX", lastX}, {"stackSpare", stackSpare},
@@ -23,6 +29,8 @@ std::optional<CalcState::Value> CalcState::field(const std::string& name, int in
         {"dateMode", dateMode}, {"cashFlowMode", cashFlowMode}, {"leftJustify", leftJustify},
         {"errorCode", errorCode}, {"runtimeErrorNumber", runtimeErrorNumber},
         {"n", n}, {"i", i}, {"PV", PV}, {"PMT", PMT}, {"FV", FV}, {"advanceCount", advanceCount},
+        {"advanceFlag", advanceFlag}, {"advanceKeyState", advanceKeyState}, {"leasingMode", leasingMode},
+        {"dateFormatUSA", dateFormatUSA}, {"dateRejected", dateRejected},
         {"registersWindowShown", registersWindowShown}, {"memoriesWindowShown", memoriesWindowShown},
     };
     auto it = numbers.find(name);

@@ -52,9 +52,23 @@ struct CalcState {
 
     std::array<double, 10> memories{};
 
-    // Time-value-of-money registers and the count of instalments paid in advance.
+    // Time-value-of-money registers and the payment timing.
     double n = 0, i = 0, PV = 0, PMT = 0, FV = 0;
-    double advanceCount = 0;
+    int16_t advanceFlag = 0;      // 1: payments at the start of each period
+    int16_t advanceKeyState = 1;  // 1: the key reads "ANT" (arrears in force)
+    // Leasing: the number of instalments paid in advance.
+    int16_t leasingMode = 0;
+    int16_t advanceCount = 0;
+
+    // Dates: slot 0 belongs to X, slot 1 to Y, slot 2 is the parsed entry, slot 3 scratch.
+    struct DateSlot {
+        int16_t day = 0;
+        double month = 0, year = 0;
+    };
+    std::array<DateSlot, 4> dateSlots{};
+    int16_t dateFormatUSA = 0;
+    int16_t dateRejected = 0;
+    std::string dateField1, dateField2, dateFieldYear;  // the fields of the last typed date, as typed
 
     int16_t registersWindowShown = 0;
     int16_t memoriesWindowShown = 0;

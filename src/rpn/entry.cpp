@@ -93,6 +93,9 @@ void Form1::digitKey(int index) {
     case stateRecall:
         memoryDigit(index);
         return;
+    case stateDate:
+        dateTyping(control("Command1", index).caption);
+        return;
     default:
         // Date and cash-flow entry arrive with their own modes.
         return;
@@ -161,7 +164,8 @@ void Form1::backspaceKey() {
     program_.playKeySound();
     focusEnter();
     abandonPendingRecall();
-    if (state.keypadState == stateDate || state.keypadState == stateCashFlow) return;  // date editing
+    if (state.keypadState == stateDate) return dateBackspace();
+    if (state.keypadState == stateCashFlow) return;  // edits the cash-flow date
     if (state.startNewEntry) return;
     if (state.exponentEntry) {
         std::string caption = control("esponente").caption;
@@ -181,7 +185,7 @@ void Form1::changeSignKey() {
     focusEnter();
     abandonPendingRecall();
     int16_t ks = state.keypadState;
-    if (ks == stateDate) return;                            // dates have their own sign rule
+    if (ks == stateDate) return dateChangeSign();
     if (ks != stateNormal && ks != stateCashFlow) return;   // a register or decimals digit is awaited
     if (state.exponentEntry) setExponent(-state.exponentValue);
     else state.X = -state.X;

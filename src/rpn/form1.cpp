@@ -26,6 +26,22 @@ void Form1::wireHandlers() {
     on(EventType::Click, "rcl", [this](Event&) { recallKey(); });
     on(EventType::Click, "regist", [this](Event&) { registersKey(); });
     on(EventType::Click, "memorie", [this](Event&) { memoriesKey(); });
+    on(EventType::Click, "numero_periodi", [this](Event&) {
+        if (state.keypadState == stateDate) daysKey();
+        else financialKey(FinancialRegister::n);
+    });
+    on(EventType::Click, "interesse", [this](Event&) { financialKey(FinancialRegister::i); });
+    on(EventType::Click, "valore_attuale", [this](Event&) { financialKey(FinancialRegister::PV); });
+    on(EventType::Click, "movimenti_periodici", [this](Event&) { financialKey(FinancialRegister::PMT); });
+    on(EventType::Click, "valore_futuro", [this](Event&) { financialKey(FinancialRegister::FV); });
+    on(EventType::Click, "anticipati", [this](Event&) { advanceKey(); });
+    on(EventType::Click, "Leasing", [this](Event&) { leasingKey(); });
+    on(EventType::Click, "canoni", [this](Event&) { advanceCountKey(); });
+    on(EventType::Click, "finest_data", [this](Event&) { dateModeKey(); });
+    onMenu("eur", [this](Event&) { setDateFormat(false); });
+    onMenu("usa", [this](Event&) { setDateFormat(true); });
+    onMenu("cal", [this](Event&) { openCalendar(); });
+    on(EventType::DblClick, "calend", [this](Event&) { openCalendar(); });
     on(EventType::Click, "off", [this](Event&) {
         program_.playKeySound();
         program_.shutDown();
@@ -74,6 +90,9 @@ void Form1::wireHandlers() {
             clickControl("Command1", 10);
         } else if (c == '\b') {
             clickControl("CancUno");
+        } else if (c == ':') {
+            if (!control("tasto", 19).visible) return;
+            clickControl("tasto", 19);
         } else {
             static const std::string ops = "-+*/";
             auto p = ops.find(c);
@@ -105,6 +124,7 @@ void Form1::onLoad() {
     saveItem.enabled = true;
     saveItem.checked = program_.saveOnExit();
     bool usa = settings.dateFormat == 1;
+    state.dateFormatUSA = usa ? 1 : 0;
     menu("usa").checked = usa;
     menu("eur").checked = !usa;
     control("indica").caption = usa ? "U" : "E";

@@ -6,11 +6,14 @@
 #include <string>
 
 #include "core/form.h"
+#include "finance/dates.h"
 #include "rpn/calc_state.h"
 
 namespace nubo {
 
 class Program;
+
+enum class FinancialRegister { n, i, PV, PMT, FV };
 
 class Form1 : public Form {
 public:
@@ -57,6 +60,25 @@ public:
     // Reopens the windows whose flags a restored state has set.
     void reopenRegisterWindows();
 
+    // Time value of money and leasing.
+    void financialKey(FinancialRegister r);
+    void advanceKey();
+    void leasingKey();
+    void advanceCountKey();
+    // Payment timing: advance (start of each period) or arrears.
+    void setAdvance(bool advance);
+
+    // Date mode.
+    void dateModeKey();
+    void daysKey();
+    void setDateFormat(bool usa);
+    void openCalendar();
+    void pickDate(const DateFields& picked);
+    // The two lines of today's date in the label `calend`.
+    void showCalendarLabel();
+    // The weekday label of the date in slot 0.
+    void showWeekday();
+
     // Reports `state.errorCode` / `state.runtimeErrorNumber`.
     void showError();
     // The run-time library's text of a run-time error number (5, 6, 11).
@@ -80,6 +102,24 @@ private:
     void exponentDigit(const std::string& keyText);
     void decimalsDigit(int index);
     void memoryDigit(int index);
+    void computeFinancial(FinancialRegister r);
+    // The financial keys as the ordinary layout shows them (leasing or not).
+    void showFinancialKeys();
+    // Date mode pieces of the keys.
+    // Parses the typed date into slot 2 and X; true when the date was refused.
+    // While `typing`, the day and month are not checked.
+    bool parseEntryDate(bool typing);
+    void dateTyping(const std::string& keyText);
+    void applyDateEntry();
+    void dateEnter();
+    void dateClear();
+    void dateExchange();
+    void dateLastX();
+    void dateChangeSign();
+    void dateBackspace();
+    void dateRecalled();
+    void showDateSlot(bool paddedYear);  // the year in four places, or as it is
+    void showDateOrCount(const char* pattern);
     bool restoringState_ = false;
     void setExponent(double exponent);
     std::string format(double v, const char* pattern);

@@ -46,8 +46,8 @@ void Form18::refresh() {
     for (int m = 0; m < 10; ++m) control("valore", m).caption = f.formatRegister(s.memories[static_cast<std::size_t>(m)]);
     const double financial[5] = {s.n, s.i, s.PV, s.PMT, s.FV};
     for (int r = 0; r < 5; ++r) control("valore", 10 + r).caption = f.formatRegister(financial[r]);
-    // The instalments paid in advance show only while their key is in use.
-    bool advance = f.control("canoni").visible;
+    // The instalments paid in advance show only in leasing mode.
+    bool advance = s.leasingMode != 0;
     control("nome", cashCountRow).visible = advance;
     control("valore", cashCountRow).visible = advance;
     control("valore", cashCountRow).caption = f.formatRegister(s.advanceCount);

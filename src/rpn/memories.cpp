@@ -43,11 +43,10 @@ void Form1::memoryDigit(int index) {
         s.liftDisabled = 0;
         s.startNewEntry = 1;
         if (s.returnToDateMode) {
-            // Date mode shows the recalled value as a date or a day count once it exists.
             s.returnToDateMode = 0;
             s.keypadState = stateDate;
             s.entryText.clear();
-            showX();
+            dateRecalled();
             return;
         }
         showX();

@@ -50,7 +50,7 @@ void Form1::drop() {
 void Form1::enterKey() {
     program_.playKeySound();
     focusEnter();
-    if (state.keypadState == stateDate) return;  // completes a date in date mode
+    if (state.keypadState == stateDate) return dateEnter();
     state.entryOverflowed = 0;
     enterLift();
     state.startNewEntry = 1;
@@ -244,7 +244,7 @@ void Form1::operationKey(int index) {
         break;
     }
     case 13:  // "Can": clear x
-        if (ks == stateDate) return;
+        if (ks == stateDate) return dateClear();
         s.X = 0;
         s.entryText = "0";
         s.startNewEntry = 1;
@@ -254,7 +254,7 @@ void Form1::operationKey(int index) {
         zeroUnless({stateCashFlow});
         break;
     case 14:  // "x-y"
-        if (ks == stateDate) return;
+        if (ks == stateDate) return dateExchange();
         s.stackSpare = s.X;
         s.X = s.Y;
         s.Y = s.stackSpare;
@@ -276,7 +276,7 @@ void Form1::operationKey(int index) {
         zeroUnless({stateDate, stateCashFlow});
         break;
     case 16:  // "ULT": last x
-        if (ks == stateDate) return;
+        if (ks == stateDate) return dateLastX();
         s.entryOverflowed = 0;
         if (!s.liftDisabled) {
             liftStack();
@@ -295,6 +295,7 @@ void Form1::operationKey(int index) {
         s.startNewEntry = 1;
         break;
     default:  // ":" types the date separator in date mode
+        if (ks == stateDate) dateTyping("/");
         break;
     }
 }

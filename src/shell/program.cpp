@@ -1,5 +1,6 @@
 #include "shell/program.h"
 
+#include "finance/form4.h"
 #include "rpn/form1.h"
 #include "rpn/form18.h"
 #include "rpn/form2.h"
@@ -27,6 +28,7 @@ bool Program::startUp() {
     form1_ = std::make_unique<Form1>(*this);
     form2_ = std::make_unique<Form2>(*this);
     form18_ = std::make_unique<Form18>(*this);
+    form4_ = std::make_unique<Form4>(*this);
     running_ = true;
 
     // The splash window paints while the rest is read.
@@ -103,6 +105,7 @@ void Program::shutDown() {
 
     // The other windows close before the main window.
     form2_->unload();
+    form4_->unload();
     form18_->unload();
     if (saveOnExit()) {
         platform_.setMousePointer(MousePointer::Hourglass);
@@ -138,7 +141,8 @@ Form* Program::findForm(const std::string& name) {
 
 std::vector<Form*> Program::forms() {
     std::vector<Form*> all;
-    for (Form* f : std::initializer_list<Form*>{form35_.get(), form1_.get(), form2_.get(), form18_.get()})
+    for (Form* f : std::initializer_list<Form*>{form35_.get(), form1_.get(), form2_.get(), form18_.get(),
+                                                       form4_.get()})
         if (f) all.push_back(f);
     return all;
 }

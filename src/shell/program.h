@@ -19,6 +19,7 @@ class Form1;
 class Form2;
 class Form18;
 class Form35;
+class Form4;
 
 class Program {
 public:
@@ -74,6 +75,7 @@ public:
     Form1& form1() { return *form1_; }
     Form2& form2() { return *form2_; }
     Form18& form18() { return *form18_; }
+    Form4& form4() { return *form4_; }
     // A window by its design name, or nullptr.
     Form* findForm(const std::string& name);
     std::vector<Form*> forms();
@@ -88,6 +90,7 @@ private:
     std::unique_ptr<Form1> form1_;
     std::unique_ptr<Form2> form2_;
     std::unique_ptr<Form18> form18_;
+    std::unique_ptr<Form4> form4_;
     bool running_ = false;
     bool shuttingDown_ = false;
 };
