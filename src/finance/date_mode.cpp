@@ -137,16 +137,7 @@ void Form1::showDateOrCount(const char* pattern) {
 
 void Form1::dateTyping(const std::string& keyText) {
     CalcState& s = state;
-    if (!s.liftDisabled) {
-        liftStack();
-        s.liftDisabled = 1;
-    }
-    if (s.startNewEntry) {
-        setDisplay("");
-        s.entryText.clear();
-        s.startNewEntry = 0;
-        s.liftDisabled = 1;
-    }
+    beginEntry();
     if (s.exponentEntry) {
         // A date cannot be typed into an exponent: the key is refused.
         s.errorCode = 0;

@@ -100,16 +100,7 @@ void Form1::digitKey(int index) {
         // Date and cash-flow entry arrive with their own modes.
         return;
     }
-    if (!state.liftDisabled) {
-        liftStack();
-        state.liftDisabled = 1;
-    }
-    if (state.startNewEntry) {
-        setDisplay("");
-        state.entryText.clear();
-        state.startNewEntry = 0;
-        state.liftDisabled = 1;
-    }
+    beginEntry();
     std::string k = control("Command1", index).caption;
     if (state.exponentEntry) {
         exponentDigit(k);
@@ -127,6 +118,19 @@ void Form1::digitKey(int index) {
     state.X = value;
     state.numberKeyed = 1;
     showEntry();
+}
+
+void Form1::beginEntry() {
+    if (!state.liftDisabled) {
+        liftStack();
+        state.liftDisabled = 1;
+    }
+    if (state.startNewEntry) {
+        setDisplay("");
+        state.entryText.clear();
+        state.startNewEntry = 0;
+        state.liftDisabled = 1;
+    }
 }
 
 void Form1::exponentDigit(const std::string& keyText) {

@@ -99,6 +99,8 @@ private:
     void reportPowerFailure(int runtimeError);
     // A two-number result that left the double range: the unforeseen-error report.
     bool rejectNonFinite(double result);
+    // The first key of a number: the automatic lift and a fresh entry, as the flags say.
+    void beginEntry();
     void exponentDigit(const std::string& keyText);
     void decimalsDigit(int index);
     void memoryDigit(int index);
