@@ -52,7 +52,10 @@ void Form1::wireHandlers() {
     });
     onMenu("sinistra", [this](Event&) { toggleLeftJustify(); });
     onMenu("uscita", [this](Event&) { toggleSaveOnExit(); });
-    on(EventType::Click, "piccolo", [this](Event&) { toggleCompact(); });
+    on(EventType::Click, "piccolo", [this](Event&) {
+        toggleCompact(6585);
+        focusEnter();
+    });
     const std::pair<const char*, const char*> languageMenu[] = {
         {"ita", "it"}, {"eng", "en"}, {"deu", "de"}, {"spa", "es"}};
     for (auto [item, code] : languageMenu)
@@ -77,39 +80,19 @@ void Form1::wireHandlers() {
     });
     // The close box: shut-down runs as for "OFF" and "E&xit".
     on(EventType::Unload, "", [this](Event&) { program_.shutDown(); });
-    on(EventType::KeyPress, "", [this](Event& e) {
-        // The character map of the RPN keypad: digits, the decimal point and the
-        // four operations; the rest of the keyboard comes with its own commands.
-        if (!control("Frame1").visible || e.keyChar.size() != 1) return;
-        char c = e.keyChar[0];
-        if (c == '\r') {
-            enterKey();
-        } else if (c >= '0' && c <= '9') {
-            clickControl("Command1", c - '0');
-        } else if (c == '.') {
-            clickControl("Command1", 10);
-        } else if (c == '\b') {
-            clickControl("CancUno");
-        } else if (c == ':') {
-            if (!control("tasto", 19).visible) return;
-            clickControl("tasto", 19);
-        } else {
-            static const std::string ops = "-+*/";
-            auto p = ops.find(c);
-            if (p == std::string::npos) return;
-            clickControl("tasto", static_cast<int>(p));
-        }
-        e.consumed = true;
-    });
-    on(EventType::KeyDown, "", [this](Event& e) {
-        if (!control("Frame1").visible) return;
-        if (e.keyCode == key::Return) {
-            enterKey();
-            e.consumed = true;
-        } else if (e.keyCode == key::Delete) {
-            clickControl("tasto", 13);
-            e.consumed = true;
-        }
+    on(EventType::KeyDown, "", [this](Event& e) { keyDown(e); });
+    on(EventType::KeyPress, "", [this](Event& e) { keyPress(e); });
+    on(EventType::KeyDown, "piccolo", [this](Event& e) { compactKeyDown(e); });
+    on(EventType::Click, "copia", [this](Event&) { copyX(); });
+    on(EventType::Click, "incolla", [this](Event&) { pasteX(); });
+    onMenu("piano", [this](Event&) { toggleAlwaysOnTop(); });
+    onMenu("info", [this](Event&) { showAbout(); });
+    onMenu("gui", [this](Event&) { program_.openHelp(); });
+    onMenu("aiuto", [this](Event&) { program_.openHelp(); });
+    on(EventType::Click, "ingrandisci", [this](Event&) {
+        program_.playKeySound();
+        Control& box = control("display");
+        box.height = box.height == 3000 ? 360 : 3000;
     });
 }
 
@@ -154,11 +137,10 @@ void Form1::toggleSaveOnExit() {
     program_.writeSettings({SaveOnExitRecord});
 }
 
-void Form1::toggleCompact() {
+void Form1::toggleCompact(int fullHeight) {
     program_.playKeySound();
-    focusEnter();
     program_.compact = !program_.compact;
-    height = program_.compact ? compactHeight : 6585;
+    height = program_.compact ? compactHeight : fullHeight;
 }
 
 void Form1::setSoundMode(int mode) {

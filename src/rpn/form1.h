@@ -68,6 +68,17 @@ public:
     // Payment timing: advance (start of each period) or arrears.
     void setAdvance(bool advance);
 
+    // Keyboard, clipboard and window options.
+    void keyDown(Event& e);
+    void keyPress(Event& e);
+    void compactKeyDown(Event& e);
+    void copyX();
+    void pasteX();
+    void toggleAlwaysOnTop();
+    void showAbout();
+    // The compact window ("q" and the key `piccolo`), back to `fullHeight`.
+    void toggleCompact(int fullHeight);
+
     // Date mode.
     void dateModeKey();
     void daysKey();
@@ -127,7 +138,6 @@ private:
     std::string format(double v, const char* pattern);
     void toggleLeftJustify();
     void toggleSaveOnExit();
-    void toggleCompact();
     void setSoundMode(int mode);
     void checkSoundMenu();
 

@@ -4,6 +4,7 @@
 #include "rpn/form1.h"
 #include "rpn/form18.h"
 #include "rpn/form2.h"
+#include "shell/form15.h"
 #include "shell/form35.h"
 
 namespace nubo {
@@ -29,6 +30,7 @@ bool Program::startUp() {
     form2_ = std::make_unique<Form2>(*this);
     form18_ = std::make_unique<Form18>(*this);
     form4_ = std::make_unique<Form4>(*this);
+    form15_ = std::make_unique<Form15>(*this);
     running_ = true;
 
     // The splash window paints while the rest is read.
@@ -37,6 +39,7 @@ bool Program::startUp() {
     form35_->show();
     platform_.processEvents();
 
+    installSounds();
     languageCode = "it";
     readSettingsFile();
     helpFile = languageCode == "it" ? "nubo.hlp" : "nub_en.hlp";
@@ -56,6 +59,16 @@ bool Program::startUp() {
     if (alwaysOnTop) platform_.setAlwaysOnTop(*form1_, true);
     form35_->unload();
     return true;
+}
+
+void Program::installSounds() {
+    // The sounds live in the data folder, where the user may replace them.
+    std::error_code ec;
+    for (const char* name : {"tasto.wav", "numero.wav", "ahi.wav", "ringing3.wav", "yes.wav"}) {
+        auto target = platform_.dataDir() / name;
+        if (std::filesystem::exists(target, ec)) continue;
+        std::filesystem::copy_file(resourceDir() / "sounds" / name, target, ec);
+    }
 }
 
 void Program::readSettingsFile() {
@@ -79,6 +92,27 @@ void Program::writeSettings(std::initializer_list<int> records) {
     std::string error;
     if (!writeSettingsRecords(platform_.dataDir() / settingsFileName, settings, records, &error))
         platform_.messageBox(text(4025) + "\r\n" + error, MsgButtons::Ok, MsgIcon::Exclamation, "Nubo!");
+}
+
+bool Program::keyboardListShown() { return false; }
+void Program::toggleKeyboardListCompact() {}
+
+void Program::openHelp() {
+    // Italian help for Italian, the English help for the other languages.
+    static const char* english[] = {"de", "De", "en", "En", "es", "Es"};
+    if (languageCode == "it" || languageCode == "It") {
+        platform_.showHelp("nubo.hlp");
+        return;
+    }
+    for (const char* code : english)
+        if (languageCode == code) platform_.showHelp("nub_en.hlp");
+}
+
+void Program::runDialog(Form& dialog) {
+    // A modal dialog must be able to come in front of a main window kept on top.
+    if (alwaysOnTop) platform_.setAlwaysOnTop(*form1_, false);
+    platform_.runModal(dialog);
+    if (alwaysOnTop) platform_.setAlwaysOnTop(*form1_, true);
 }
 
 void Program::shutDown() {
@@ -142,7 +176,7 @@ Form* Program::findForm(const std::string& name) {
 std::vector<Form*> Program::forms() {
     std::vector<Form*> all;
     for (Form* f : std::initializer_list<Form*>{form35_.get(), form1_.get(), form2_.get(), form18_.get(),
-                                                       form4_.get()})
+                                                       form4_.get(), form15_.get()})
         if (f) all.push_back(f);
     return all;
 }

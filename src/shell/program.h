@@ -20,6 +20,7 @@ class Form2;
 class Form18;
 class Form35;
 class Form4;
+class Form15;
 
 class Program {
 public:
@@ -76,11 +77,21 @@ public:
     Form2& form2() { return *form2_; }
     Form18& form18() { return *form18_; }
     Form4& form4() { return *form4_; }
+    Form15& form15() { return *form15_; }
+    // The keyboard list window.
+    bool keyboardListShown();
+    void toggleKeyboardListCompact();
     // A window by its design name, or nullptr.
     Form* findForm(const std::string& name);
     std::vector<Form*> forms();
 
+    // The help in the viewer, by the language.
+    void openHelp();
+    // Runs a modal dialog of the main window, with the always-on-top rule.
+    void runDialog(Form& dialog);
+
 private:
+    void installSounds();
     void readSettingsFile();
 
     Platform& platform_;
@@ -91,6 +102,7 @@ private:
     std::unique_ptr<Form2> form2_;
     std::unique_ptr<Form18> form18_;
     std::unique_ptr<Form4> form4_;
+    std::unique_ptr<Form15> form15_;
     bool running_ = false;
     bool shuttingDown_ = false;
 };

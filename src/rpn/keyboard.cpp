@@ -1,0 +1,219 @@
+// The keyboard of the main window: non-character keys in the key-down event,
+// characters in the key-press event, both seen before the focused control.
+#include <cmath>
+
+#include "core/numfmt.h"
+#include "rpn/form1.h"
+#include "shell/form15.h"
+#include "shell/program.h"
+
+namespace nubo {
+
+namespace {
+bool between(int16_t v, int16_t low, int16_t high) { return v >= low && v <= high; }
+}  // namespace
+
+void Form1::keyDown(Event& e) {
+    if (control("Frame2").visible) {
+        // The algebraic keypad pages with Page Up and Page Down; other keys go to its controls.
+        if (e.keyCode == key::PageDown || e.keyCode == key::PageUp) {
+            program_.playKeySound();
+            clickControl(e.keyCode == key::PageDown ? "fun_g" : "fun_s");
+            e.consumed = true;
+        }
+        return;
+    }
+    switch (e.keyCode) {
+    case key::Return: enterKey(); break;
+    case key::F1: program_.openHelp(); break;
+    case key::Delete: clickControl("tasto", 13); break;
+    case key::F1 + 1: clickControl("salva"); break;
+    case key::F1 + 2: clickControl("carica"); break;
+    case key::F1 + 3: clickControl("copia"); break;
+    case key::F1 + 4: clickControl("incolla"); break;
+    case key::End:
+    case key::Home:
+    case key::PageUp:
+    case key::PageDown:
+        // They browse the cash flows in cash-flow mode; otherwise nothing.
+        break;
+    default: return;
+    }
+    e.consumed = true;
+}
+
+void Form1::compactKeyDown(Event& e) {
+    // The compact key keeps the function keys working while it has the focus.
+    switch (e.keyCode) {
+    case key::Delete: clickControl("tasto", 13); break;
+    case key::F1: program_.openHelp(); break;
+    case key::F1 + 1: clickControl("salva"); break;
+    case key::F1 + 2: clickControl("carica"); break;
+    case key::F1 + 3: clickControl("copia"); break;
+    case key::F1 + 4: clickControl("incolla"); break;
+    default: return;
+    }
+    e.consumed = true;
+}
+
+void Form1::keyPress(Event& e) {
+    if (e.keyChar.size() != 1) return;
+    const char c = e.keyChar[0];
+    const bool algebraic = control("Frame2").visible;
+    if (c == '\r') {
+        enterKey();
+        e.consumed = true;
+        return;
+    }
+    if (c == 'q') {
+        toggleCompact(6528);
+        if (algebraic) e.consumed = true;
+        return;
+    }
+    if (c == 'Q' && program_.keyboardListShown()) {
+        program_.playKeySound();
+        program_.toggleKeyboardListCompact();
+        e.consumed = true;
+        return;
+    }
+    if (algebraic) return;
+    e.consumed = true;
+
+    const CalcState& s = state;
+    const int16_t ks = s.keypadState;
+    const bool italian = program_.languageCode == "it";
+    const bool cashFlow = ks == stateCashFlow;
+    const bool dateOrCash = ks == stateDate || cashFlow;
+    const std::string& lang = program_.languageCode;
+    auto press = [this](const char* name, int index = -1) { clickControl(name, index); };
+
+    if (c >= '0' && c <= '9') return press("Command1", c - '0');
+    switch (c) {
+    case '.': return press("Command1", 10);
+    case '+': return press("tasto", 1);
+    case '-': return press("tasto", 0);
+    case '*': return press("tasto", 2);
+    case '/': return press("tasto", 3);
+    case '%': return press("tasto", 6);
+    case 'D': return press("tasto", 5);
+    case 'T': return press("tasto", 4);
+    case 'U': return press("tasto", 16);
+    case 'G': return press("tasto", 15);
+    case 'x': return press("tasto", 14);
+    case 's': return press("chx");
+    case '\b': return press("CancUno");
+    case 'm': return press("sto");
+    case 'r': return press("rcl");
+    case 'w':
+        if (!italian) press("tasto", 15);
+        return;
+    case 'l':
+        if (!italian) press("tasto", 16);
+        return;
+    case 'L': return press("Leasing");
+    case 'c':
+        if (control("canoni").visible) press("canoni");
+        return;
+    case 'n':
+        if (between(ks, 0, 6)) press("numero_periodi");
+        return;
+    case 'i':
+        if (s.numberKeyed == 2 && between(ks, 1, 6)) press("valore_futuro");
+        else if (between(ks, 0, 6)) press("interesse");
+        else if (cashFlow) press("valore_futuro");
+        return;
+    case 'a':
+        if (between(ks, 0, 6)) press("valore_attuale");
+        return;
+    case 'p':
+        if (between(ks, 0, 6)) press("movimenti_periodici");
+        else if (cashFlow && lang == "en") press("valore_attuale");
+        return;
+    case 'f':
+        if (between(ks, 0, 6)) press("valore_futuro");
+        return;
+    case 'A':
+    case 'P':
+        if (ks == stateNormal) press("anticipati");
+        return;
+    case 'd':
+        if (dateOrCash) press("numero_periodi");
+        return;
+    case ':':
+        if (dateOrCash) press("tasto", 19);
+        return;
+    case 'v':
+        if (cashFlow) press("valore_attuale");
+        return;
+    case 'e':
+        if (cashFlow && lang == "de") press("valore_attuale");
+        return;
+    case 'b':
+        if (cashFlow && !italian) press("tasto", 10);
+        return;
+    case 'k':
+        if (cashFlow && lang == "de") press("tasto", 10);
+        return;
+    default:
+        return;
+    }
+}
+
+void Form1::copyX() {
+    program_.playKeySound();
+    focusEnter();
+    Platform& p = program_.platform();
+    p.clearClipboard();
+    p.setClipboardText(numberToText(state.X));
+}
+
+void Form1::pasteX() {
+    program_.playKeySound();
+    focusEnter();
+    CalcState& s = state;
+    // The stack lifts even when the clipboard then holds no text.
+    liftStack();
+    s.liftDisabled = 1;
+    std::optional<std::string> text = program_.platform().clipboardText();
+    if (!text) return;
+    if (text->size() >= 3 && ((*text)[1] == '/' || (*text)[2] == '/')) {
+        const bool keepStart = s.startNewEntry;
+        s.entryText = *text;
+        s.dateRejected = 0;
+        CalcState::DateSlot previous = s.dateSlots[0];
+        if (parseEntryDate(false)) {
+            s.dateRejected = 0;
+            return;
+        }
+        s.dateSlots[1] = previous;
+        s.dateSlots[0] = s.dateSlots[2];
+        double first = textToNumber(s.dateField1), second = textToNumber(s.dateField2);
+        double year = textToNumber(s.dateFieldYear);
+        setDisplay(format(first, "0#") + "/" + format(second, "0#") + "/" + format(year, "000#"));
+        s.X = first + second / 100 + year / 1000000;
+        s.startNewEntry = keepStart;
+        return;
+    }
+    s.X = textToNumber(*text);
+    if (!std::isfinite(s.X)) s.X = 0;
+    showX();
+}
+
+void Form1::toggleAlwaysOnTop() {
+    MenuItem& item = menu("piano");
+    item.checked = !item.checked;
+    program_.alwaysOnTop = item.checked;
+    program_.platform().setAlwaysOnTop(*this, item.checked);
+}
+
+void Form1::showAbout() {
+    program_.playKeySound();
+    Form15& about = program_.form15();
+    about.load();
+    about.left = left;
+    about.top = top;
+    program_.runDialog(about);
+    about.unload();
+}
+
+}  // namespace nubo

@@ -1,0 +1,45 @@
+#include "shell/form15.h"
+
+#include "core/numfmt.h"
+#include "rpn/form1.h"
+#include "shell/program.h"
+
+namespace nubo {
+
+namespace {
+constexpr Colour navy = 0x00800000;
+}
+
+std::string Form15::versionLine(int major, int minor, int revision) {
+    return "Versione " + numberToText(major) + "." + numberToText(minor) + "." + numberToText(revision) + " (32 Bit)";
+}
+
+Form15::Form15(Program& program) : Form("Form15"), program_(program) {
+    caption = "Nubo!";
+    width = 4548;
+    height = 3948;
+    minButton = false;
+    showInTaskbar = false;
+    Control& title = add(ControlKind::Label, "Label1", -1, 240, 360, 3960, 600,
+                         "Nubo! - Calcolatrice Scientifica, Matematica e Finanziaria");
+    title.font.bold = true;
+    title.foreColour = navy;
+    title.alignment = Alignment::Center;
+    Control& version = add(ControlKind::Label, "Label2", -1, 240, 1200, 3960, 300,
+                           versionLine(NUBO_VERSION_MAJOR, NUBO_VERSION_MINOR, NUBO_VERSION_PATCH));
+    version.alignment = Alignment::Center;
+    Control& ok = add(ControlKind::CommandButton, "Command1", -1, 1680, 2520, 1095, 420, "O.K.");
+    ok.isDefault = true;
+    ok.isCancel = true;
+
+    on(EventType::Click, "Command1", [this](Event&) {
+        program_.playKeySound();
+        unload();
+    });
+    on(EventType::Activate, "", [this](Event&) {
+        program_.platform().setAlwaysOnTop(program_.form1(), program_.alwaysOnTop);
+        program_.platform().setAlwaysOnTop(*this, program_.alwaysOnTop);
+    });
+}
+
+}  // namespace nubo

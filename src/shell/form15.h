@@ -1,0 +1,21 @@
+// The about box `Form15`.
+#pragma once
+
+#include "core/form.h"
+
+namespace nubo {
+
+class Program;
+
+class Form15 : public Form {
+public:
+    explicit Form15(Program& program);
+    // "Versione ", major, ".", minor, ".", revision, " (32 Bit)", each number in
+    // the plain number-to-text form with its leading blank.
+    static std::string versionLine(int major, int minor, int revision);
+
+private:
+    Program& program_;
+};
+
+}  // namespace nubo
