@@ -526,6 +526,13 @@ void ScenarioRunner::expect(const Line& line, const std::vector<std::string>& a)
         std::string got = sounds.size() > soundsSeen_ ? sounds.back() : "none";
         soundsSeen_ = sounds.size();
         if (got != a[1]) fail(line, "expected sound " + a[1] + " got " + got);
+    } else if (what == "help") {
+        // The last help file opened since the previous check ("none").
+        if (a.size() < 2) return fail(line, "expect help FILE");
+        auto& opened = platform_->helpOpened;
+        std::string got = opened.size() > helpSeen_ ? opened.back() : "none";
+        helpSeen_ = opened.size();
+        if (got != a[1]) fail(line, "expected help " + a[1] + " got " + got);
     } else if (what == "clipboard") {
         if (a.size() < 2) return fail(line, "expect clipboard TEXT");
         auto c = platform_->clipboard;

@@ -60,6 +60,7 @@ private:
     std::unique_ptr<Program> program_;
     std::unique_ptr<Driver> driver_;
     std::size_t soundsSeen_ = 0;
+    std::size_t helpSeen_ = 0;
     std::map<const Control*, double> timerElapsed_;  // milliseconds since each timer last fired
     struct During {
         int atCall;
