@@ -2,6 +2,7 @@
 
 #include "core/numfmt.h"
 #include "rpn/form1_layout.h"
+#include "rpn/form32.h"
 #include "shell/language.h"
 #include "shell/program.h"
 
@@ -87,6 +88,7 @@ void Form1::wireHandlers() {
     on(EventType::Click, "incolla", [this](Event&) { pasteX(); });
     onMenu("piano", [this](Event&) { toggleAlwaysOnTop(); });
     onMenu("info", [this](Event&) { showAbout(); });
+    onMenu("tasti", [this](Event&) { toggleKeyboardList(); });
     onMenu("gui", [this](Event&) { program_.openHelp(); });
     onMenu("aiuto", [this](Event&) { program_.openHelp(); });
     on(EventType::Click, "ingrandisci", [this](Event&) {
@@ -154,6 +156,18 @@ void Form1::checkSoundMenu() {
     menu("suo").checked = program_.soundMode == 2;
     menu("suo1").checked = program_.soundMode == 1;
     menu("suo2").checked = program_.soundMode == 0;
+}
+
+void Form1::toggleKeyboardList() {
+    MenuItem& item = menu("tasti");
+    item.checked = !item.checked;
+    Form32& list = program_.form32();
+    if (!item.checked) {
+        list.close();
+        return;
+    }
+    list.onClosedByUser = [this] { menu("tasti").checked = false; };
+    list.open();
 }
 
 void Form1::toggleLeftJustify() {

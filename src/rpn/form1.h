@@ -75,6 +75,7 @@ public:
     void copyX();
     void pasteX();
     void toggleAlwaysOnTop();
+    void toggleKeyboardList();
     void showAbout();
     // The compact window ("q" and the key `piccolo`), back to `fullHeight`.
     void toggleCompact(int fullHeight);

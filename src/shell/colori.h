@@ -64,6 +64,9 @@ public:
 private:
     void hslBoxChanged(const std::string& box, int& value);
     void rgbBoxChanged(const std::string& box);
+    // Hue, saturation and luminosity follow a colour given in red, green and
+    // blue; the preview shows that colour exactly.
+    void followRgb(Rgb colour);
     void showRgbBoxes(Rgb colour);
     void setPreview(Rgb colour);
     void drawField();

@@ -4,6 +4,7 @@
 #include "rpn/form1.h"
 #include "rpn/form18.h"
 #include "rpn/form2.h"
+#include "rpn/form32.h"
 #include "shell/form15.h"
 #include "shell/form35.h"
 
@@ -31,6 +32,7 @@ bool Program::startUp() {
     form18_ = std::make_unique<Form18>(*this);
     form4_ = std::make_unique<Form4>(*this);
     form15_ = std::make_unique<Form15>(*this);
+    form32_ = std::make_unique<Form32>(*this);
     running_ = true;
 
     // The splash window paints while the rest is read.
@@ -94,8 +96,8 @@ void Program::writeSettings(std::initializer_list<int> records) {
         platform_.messageBox(text(4025) + "\r\n" + error, MsgButtons::Ok, MsgIcon::Exclamation, "Nubo!");
 }
 
-bool Program::keyboardListShown() { return false; }
-void Program::toggleKeyboardListCompact() {}
+bool Program::keyboardListShown() { return form32_->loaded() && form32_->shown; }
+void Program::toggleKeyboardListCompact() { form32_->toggleCompact(); }
 
 void Program::openHelp() {
     // Italian help for Italian, the English help for the other languages.
@@ -141,6 +143,7 @@ void Program::shutDown() {
     form2_->unload();
     form4_->unload();
     form18_->unload();
+    if (form32_->loaded()) form32_->close();
     if (saveOnExit()) {
         platform_.setMousePointer(MousePointer::Hourglass);
         // The calculator state and the formula pages are written here once they have their files.
@@ -176,7 +179,8 @@ Form* Program::findForm(const std::string& name) {
 std::vector<Form*> Program::forms() {
     std::vector<Form*> all;
     for (Form* f : std::initializer_list<Form*>{form35_.get(), form1_.get(), form2_.get(), form18_.get(),
-                                                       form4_.get(), form15_.get()})
+                                                       form4_.get(), form15_.get(),
+                                                       form32_.get()})
         if (f) all.push_back(f);
     return all;
 }

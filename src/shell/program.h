@@ -21,6 +21,7 @@ class Form18;
 class Form35;
 class Form4;
 class Form15;
+class Form32;
 
 class Program {
 public:
@@ -78,6 +79,7 @@ public:
     Form18& form18() { return *form18_; }
     Form4& form4() { return *form4_; }
     Form15& form15() { return *form15_; }
+    Form32& form32() { return *form32_; }
     // The keyboard list window.
     bool keyboardListShown();
     void toggleKeyboardListCompact();
@@ -103,6 +105,7 @@ private:
     std::unique_ptr<Form18> form18_;
     std::unique_ptr<Form4> form4_;
     std::unique_ptr<Form15> form15_;
+    std::unique_ptr<Form32> form32_;
     bool running_ = false;
     bool shuttingDown_ = false;
 };
