@@ -681,7 +681,8 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
                 qobject_cast<QWidget*>(watched)->rect().contains(m->position().toPoint()))
                 form.clickControl(name, index);
         }
-        if (type != EventType::MouseMove) sync();
+        // A move matters only while a button is held (a drag).
+        if (type != EventType::MouseMove || m->buttons() != Qt::NoButton) sync();
         // Passive controls keep their mouse events: their containers must not see them again.
         return passive;
     }

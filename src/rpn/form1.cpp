@@ -3,6 +3,7 @@
 #include "core/numfmt.h"
 #include "rpn/form1_layout.h"
 #include "rpn/form32.h"
+#include "shell/colori.h"
 #include "shell/language.h"
 #include "shell/program.h"
 
@@ -89,6 +90,16 @@ void Form1::wireHandlers() {
     onMenu("piano", [this](Event&) { toggleAlwaysOnTop(); });
     onMenu("info", [this](Event&) { showAbout(); });
     onMenu("tasti", [this](Event&) { toggleKeyboardList(); });
+    // The four user colours through the colour chooser.
+    const std::pair<const char*, Colour Program::*> colourMenu[] = {
+        {"sfo", &Program::displayBack}, {"pri", &Program::displayFore},
+        {"sfo_c", &Program::calculatorBack}, {"pri_c", &Program::calculatorFore}};
+    for (auto [item, colour] : colourMenu)
+        onMenu(item, [this, colour = colour](Event&) {
+            Colour& target = program_.*colour;
+            program_.runDialog([this, &target] { target = program_.colori().choose(target); });
+            applyColours();
+        });
     onMenu("gui", [this](Event&) { program_.openHelp(); });
     onMenu("aiuto", [this](Event&) { program_.openHelp(); });
     on(EventType::Click, "ingrandisci", [this](Event&) {

@@ -212,7 +212,7 @@ void Form1::showAbout() {
     about.load();
     about.left = left;
     about.top = top;
-    program_.runDialog(about);
+    program_.runDialog([this, &about] { program_.platform().runModal(about); });
     about.unload();
 }
 

@@ -210,7 +210,10 @@ void ScenarioRunner::start() {
         };
         platform_->onRunModal = [this](Form& form) {
             // The scenario goes on inside the dialog until it closes.
+            ++modalDepth_;
+            if (driver_) driver_->settle();  // the dialog appears before its first line runs
             while (form.shown && next_ < lines_.size()) execute(lines_[next_++]);
+            --modalDepth_;
         };
     }
     program_ = std::make_unique<Program>(*platform_);
@@ -312,6 +315,8 @@ void ScenarioRunner::execute(const Line& line) {
         return;
     }
     if (cmd == "restart") {
+        // The program cannot be replaced under a dialog that is still running.
+        if (modalDepth_ > 0) return fail(line, "restart while a dialog is open");
         stop();
         start();
         return;

@@ -69,6 +69,7 @@ private:
     std::vector<During> pendingDuring_;
     std::vector<During> activeDuring_;
     int pumpCalls_ = 0;
+    int modalDepth_ = 0;
 };
 
 // Splits a scenario line into words; quoted words keep blanks and take the

@@ -5,6 +5,7 @@
 #include "rpn/form18.h"
 #include "rpn/form2.h"
 #include "rpn/form32.h"
+#include "shell/colori.h"
 #include "shell/form15.h"
 #include "shell/form35.h"
 
@@ -33,6 +34,7 @@ bool Program::startUp() {
     form4_ = std::make_unique<Form4>(*this);
     form15_ = std::make_unique<Form15>(*this);
     form32_ = std::make_unique<Form32>(*this);
+    colori_ = std::make_unique<Colori>(*this);
     running_ = true;
 
     // The splash window paints while the rest is read.
@@ -110,10 +112,10 @@ void Program::openHelp() {
         if (languageCode == code) platform_.showHelp("nub_en.hlp");
 }
 
-void Program::runDialog(Form& dialog) {
+void Program::runDialog(const std::function<void()>& run) {
     // A modal dialog must be able to come in front of a main window kept on top.
     if (alwaysOnTop) platform_.setAlwaysOnTop(*form1_, false);
-    platform_.runModal(dialog);
+    run();
     if (alwaysOnTop) platform_.setAlwaysOnTop(*form1_, true);
 }
 
@@ -180,7 +182,7 @@ std::vector<Form*> Program::forms() {
     std::vector<Form*> all;
     for (Form* f : std::initializer_list<Form*>{form35_.get(), form1_.get(), form2_.get(), form18_.get(),
                                                        form4_.get(), form15_.get(),
-                                                       form32_.get()})
+                                                       form32_.get(), colori_.get()})
         if (f) all.push_back(f);
     return all;
 }

@@ -2,6 +2,7 @@
 // program-wide settings and every window. Tests create as many as they like.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@ class Form35;
 class Form4;
 class Form15;
 class Form32;
+class Colori;
 
 class Program {
 public:
@@ -80,6 +82,7 @@ public:
     Form4& form4() { return *form4_; }
     Form15& form15() { return *form15_; }
     Form32& form32() { return *form32_; }
+    Colori& colori() { return *colori_; }
     // The keyboard list window.
     bool keyboardListShown();
     void toggleKeyboardListCompact();
@@ -89,8 +92,9 @@ public:
 
     // The help in the viewer, by the language.
     void openHelp();
-    // Runs a modal dialog of the main window, with the always-on-top rule.
-    void runDialog(Form& dialog);
+    // Runs a modal dialog of the main window, with the always-on-top rule:
+    // `run` shows the dialog and returns when it has closed.
+    void runDialog(const std::function<void()>& run);
 
 private:
     void installSounds();
@@ -106,6 +110,7 @@ private:
     std::unique_ptr<Form4> form4_;
     std::unique_ptr<Form15> form15_;
     std::unique_ptr<Form32> form32_;
+    std::unique_ptr<Colori> colori_;
     bool running_ = false;
     bool shuttingDown_ = false;
 };

@@ -1,0 +1,47 @@
+// Every caption of the main window fits its key in each language, measured
+// with the fonts the Qt front end uses.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontMetrics>
+
+#include "core/headless_platform.h"
+#include "qt/binding.h"
+#include "qt/widget_style.h"
+#include "rpn/form1.h"
+#include "shell/program.h"
+
+using namespace nubo;
+
+namespace {
+QApplication& application() {
+    static int argc = 1;
+    static char name[] = "nubo_tests";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    return app;
+}
+}  // namespace
+
+TEST(CaptionsFit, EveryKeyOfTheMainWindowInEveryLanguage) {
+    application();
+    HeadlessPlatform platform;
+    Program program(platform);
+    ASSERT_TRUE(program.startUp());
+    QtBinding binding(program);
+    Form1& f = program.form1();
+    for (const char* menu : {"ita", "eng", "deu", "spa"}) {
+        f.clickMenu(menu);
+        for (const auto& c : f.controls()) {
+            if (c->kind != ControlKind::CommandButton || c->caption.empty()) continue;
+            QFontMetrics metrics(toQFont(c->font, binding));
+            QString shown = displayText(*c);
+            shown.remove('&');
+            // Two pixels of frame on each side.
+            int room = binding.toPixels(c->width) - 4;
+            EXPECT_LE(metrics.horizontalAdvance(shown), room)
+                << menu << ": " << c->name << "(" << c->index << ") \"" << c->caption << "\"";
+        }
+    }
+}
