@@ -1,6 +1,12 @@
 // The text table: its file format and the texts the program asks for.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
 #include "core/texttable.h"
 
 using namespace nubo;
@@ -48,4 +54,30 @@ TEST(TextTable, TheShippedTableHasEveryTextTheProgramShows) {
         for (int offset : {0, 200, 400, 600}) EXPECT_FALSE(t.get(3999 + code + offset).empty()) << code;
     EXPECT_EQ(t.get(4001), "Divisione per zero");
     EXPECT_EQ(t.get(4613), "Numero negativo");
+}
+
+TEST(TextTable, EveryIdTheCodeAsksForHasItsFourLanguages) {
+    TextTable t;
+    ASSERT_TRUE(t.load(resourceDir() / "texts.tsv"));
+    // Literal ids in calls such as text(4025) or text(77 + w), and the ids of
+    // the caption tables ({"name", 16000, ...} and {10, "salva", ...}).
+    const std::regex call(R"(text\((\d+))"), tableRow(R"(\{\s*(\d{2,5}),\s*"|\{"\w+",\s*(\d{4,5}),)");
+    std::set<int> ids;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(NUBO_TEST_DIR) / ".." / "src")) {
+        if (entry.path().extension() != ".cpp") continue;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string code = text.str();
+        for (std::sregex_iterator it(code.begin(), code.end(), call), end; it != end; ++it) ids.insert(std::stoi((*it)[1]));
+        if (entry.path().filename() == "language.cpp" || entry.path().filename() == "colori.cpp")
+            for (std::sregex_iterator it(code.begin(), code.end(), tableRow), end; it != end; ++it)
+                ids.insert(std::stoi((*it)[1].matched ? (*it)[1].str() : (*it)[2].str()));
+    }
+    ids.erase(3999);  // 3999 + code: the codes are checked above
+    ids.erase(77);    // 77 + weekday
+    for (int w = 1; w <= 7; ++w) ids.insert(77 + w);
+    EXPECT_GT(ids.size(), 40u);
+    for (int id : ids)
+        for (int offset : {0, 200, 400, 600}) EXPECT_FALSE(t.get(id + offset).empty()) << "text " << id + offset;
 }
