@@ -13,19 +13,13 @@
 
 using namespace nubo;
 
-namespace {
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "nubo_tests";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-}  // namespace
-
 TEST(CaptionsFit, EveryKeyOfTheMainWindowInEveryLanguage) {
-    application();
+    // The application lives for this test only, so that it is gone before the process ends.
+    int argc = 1;
+    char name[] = "nubo_tests";
+    char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     HeadlessPlatform platform;
     Program program(platform);
     ASSERT_TRUE(program.startUp());
