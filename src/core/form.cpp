@@ -202,7 +202,7 @@ bool Form::keyToDefaultOrCancel(int keyCode) {
         clickControl(f->name, f->index);
         return true;
     }
-    if (keyCode == key::Return && f && f->kind == ControlKind::TextBox && f->multiLine) return false;
+    // A multi-line box does not keep Enter from the default button, as on the original platform.
     for (auto& c : controls_) {
         bool wanted = keyCode == key::Return ? c->isDefault : c->isCancel;
         if (wanted && effectivelyVisible(*c) && effectivelyEnabled(*c)) {
