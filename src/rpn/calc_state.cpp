@@ -31,7 +31,8 @@ std::optional<CalcState::Value> CalcState::field(const std::string& name, int in
         {"n", n}, {"i", i}, {"PV", PV}, {"PMT", PMT}, {"FV", FV}, {"advanceCount", advanceCount},
         {"advanceFlag", advanceFlag}, {"advanceKeyState", advanceKeyState}, {"leasingMode", leasingMode},
         {"dateFormatUSA", dateFormatUSA}, {"dateRejected", dateRejected},
-        {"registersWindowShown", registersWindowShown}, {"memoriesWindowShown", memoriesWindowShown},
+        {"registersWindowShown", registersWindowShown},
+        {"algebraicMode", algebraicMode}, {"radiansMode", radiansMode}, {"memoriesWindowShown", memoriesWindowShown},
     };
     auto it = numbers.find(name);
     if (it == numbers.end()) return std::nullopt;

@@ -70,6 +70,10 @@ struct CalcState {
     int16_t dateRejected = 0;
     std::string dateField1, dateField2, dateFieldYear;  // the fields of the last typed date, as typed
 
+    // The algebraic keypad: shown, and its angle unit (1 radians, 0 degrees).
+    int16_t algebraicMode = 0;
+    int16_t radiansMode = 0;
+
     int16_t registersWindowShown = 0;
     int16_t memoriesWindowShown = 0;
 

@@ -18,6 +18,7 @@ std::string Form1::runtimeErrorText(int number) const {
 void Form1::showError() {
     CalcState& s = state;
     program_.playErrorSound();
+    if (s.algebraicMode) return showFormulaError();
     if (s.runtimeErrorNumber != 0) {
         std::string text = program_.text(11502) + "\r\n" + program_.text(11501) +
                            numberToText(s.runtimeErrorNumber) + ": " + runtimeErrorText(s.runtimeErrorNumber);

@@ -1,6 +1,7 @@
 #include "rpn/form1.h"
 
 #include "core/numfmt.h"
+#include "formula/formula_bridge.h"
 #include "rpn/form1_layout.h"
 #include "rpn/form32.h"
 #include "shell/colori.h"
@@ -11,7 +12,9 @@ namespace nubo {
 
 Form1::Form1(Program& program) : Form("form1"), program_(program) {
     buildForm1Layout(*this);
+    createFormulaEvaluator();
     wireHandlers();
+    wireAlgebraicKeypad();
 }
 
 void Form1::wireHandlers() {
@@ -127,6 +130,10 @@ void Form1::onLoad() {
     control("Command1", 10).caption = usa ? "." : ",";
     applyColours();
     checkSoundMenu();
+    if (settings.algebraicActive) {
+        state.algebraicMode = 1;
+        showAlgebraicKeypad(true);
+    }
     state.leftJustify = settings.leftJustified ? -1 : 0;
     control("visualizzatore").alignment = state.leftJustify ? Alignment::Left : Alignment::Right;
     menu("sinistra").checked = state.leftJustify != 0;

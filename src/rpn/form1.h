@@ -3,6 +3,9 @@
 // stack_keys.cpp (ENT and the operation keys), errors.cpp (the error routine).
 #pragma once
 
+#include <array>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "core/form.h"
@@ -12,12 +15,14 @@
 namespace nubo {
 
 class Program;
+class FormulaEvaluator;
 
 enum class FinancialRegister { n, i, PV, PMT, FV };
 
 class Form1 : public Form {
 public:
     explicit Form1(Program& program);
+    ~Form1() override;
 
     CalcState state;
 
@@ -79,6 +84,13 @@ public:
     void showAbout();
     // The compact window ("q" and the key `piccolo`), back to `fullHeight`.
     void toggleCompact(int fullHeight);
+
+    // The algebraic keypad.
+    void enterAlgebraic();
+    void leaveAlgebraic();
+    void showAlgebraicKeypad(bool on);
+    void insertAtCursor(const std::string& text);
+    FormulaEvaluator& formula() { return *formula_; }
 
     // Date mode.
     void dateModeKey();
@@ -142,7 +154,36 @@ private:
     void setSoundMode(int mode);
     void checkSoundMenu();
 
+    // Algebraic keypad pieces.
+    class FormulaBridge;
+    void createFormulaEvaluator();
+    void wireAlgebraicKeypad();
+    void algebraicKeySound();
+    void algebraicDigit(int index);
+    void algebraicOperator(int index);
+    void boxKey(int k);
+    void equalsKey();
+    void deleteLastInsertion();
+    void clearPage();
+    void clearAllPages();
+    void switchPage(int step);
+    void setConstantsNaming(bool constants);
+    void applyAngleUnit();
+    void toggleEnlargedBox();
+    void showProgress(bool visible);
+    // The error routine's part for the algebraic keypad: the result box shows it.
+    void showFormulaError();
+
     Program& program_;
+    std::unique_ptr<FormulaBridge> formulaBridge_;
+    std::unique_ptr<FormulaEvaluator> formula_;
+    int pendingKey_ = 0;        // 0 none, 1 Mem, 2..5 Mem with / * + -, 6 Ric, 7 dec, 8 Rcl, 9 Sto
+    int lastInsertLength_ = 1;
+    int currentBox_ = -1;
+    bool enlargedBox_ = false;
+    bool pageSwitching_ = false;
+    std::array<bool, 8> boxChanged_{};
+    std::map<std::string, bool> rememberedLabels_;
 };
 
 }  // namespace nubo

@@ -125,7 +125,7 @@ void Program::shutDown() {
     Form1& main = *form1_;
 
     // Settings that are written only now; the others were written when they changed.
-    settings.algebraicActive = 0;
+    settings.algebraicActive = main.state.algebraicMode ? -1 : 0;
     settings.displayBack = colourToSingle(displayBack);
     settings.calculatorBack = colourToSingle(calculatorBack);
     settings.displayFore = colourToSingle(displayFore);
