@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <random>
 
 #include "core/form.h"
@@ -93,6 +94,20 @@ bool HeadlessPlatform::printText(const std::string& title, const std::vector<std
     printed.push_back(title);
     printed.insert(printed.end(), lines.begin(), lines.end());
     return true;
+}
+
+DateTime HeadlessPlatform::now() {
+    DateTime reading = clock;
+    if (clockTick > 0) {
+        // Move on within the day; enough for the progress display of a computation.
+        double seconds = clock.hour * 3600.0 + clock.minute * 60.0 + clock.second + clock.millisecond / 1000.0;
+        seconds = std::fmod(seconds + clockTick, 86400.0);
+        clock.hour = static_cast<int>(seconds / 3600);
+        clock.minute = static_cast<int>(std::fmod(seconds, 3600) / 60);
+        clock.second = static_cast<int>(std::fmod(seconds, 60));
+        clock.millisecond = static_cast<int>(std::fmod(seconds, 1) * 1000);
+    }
+    return reading;
 }
 
 void HeadlessPlatform::processEvents() {

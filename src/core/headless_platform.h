@@ -35,7 +35,7 @@ public:
     void runModal(Form& form) override;
     void setAlwaysOnTop(Form& form, bool onTop) override;
     bool printText(const std::string& title, const std::vector<std::string>& lines) override;
-    DateTime now() override { return clock; }
+    DateTime now() override;
     void processEvents() override;
     RegionalSettings regional() override { return region; }
     ScreenSize screenSize() override { return screen; }
@@ -58,6 +58,7 @@ public:
     std::deque<MsgAnswer> answers;            // next message box answers; default Ok/Yes
     std::deque<std::optional<std::string>> inputAnswers;  // default: the initial text
     DateTime clock;
+    double clockTick = 0;  // seconds the clock moves on at every reading (long computations)
     RegionalSettings region = regionFor("en");
     ScreenSize screen;  // 1024 x 768 pixels
     // Called by processEvents (the scenario runner's `during`) and by runModal

@@ -205,8 +205,14 @@ void ScenarioRunner::start() {
         platform_ = std::make_unique<HeadlessPlatform>(options_.dataDir);
         platform_->onProcessEvents = [this] {
             ++pumpCalls_;
-            for (auto& d : activeDuring_)
-                if (d.atCall == pumpCalls_) execute(d.line);
+            // The windows show what the models hold before the queued command acts on them.
+            if (driver_) driver_->settle();
+            std::vector<Line> due;
+            for (const auto& d : activeDuring_)
+                if (d.atCall == pumpCalls_) due.push_back(d.line);
+            ++nestedCommands_;
+            for (const Line& line : due) execute(line);
+            --nestedCommands_;
         };
         platform_->onRunModal = [this](Form& form) {
             // The scenario goes on inside the dialog until it closes.
@@ -316,7 +322,7 @@ void ScenarioRunner::execute(const Line& line) {
     }
     if (cmd == "restart") {
         // The program cannot be replaced under a dialog that is still running.
-        if (modalDepth_ > 0) return fail(line, "restart while a dialog is open");
+        if (modalDepth_ > 0 || nestedCommands_ > 0) return fail(line, "restart while a dialog or a computation is running");
         stop();
         start();
         return;
@@ -325,7 +331,9 @@ void ScenarioRunner::execute(const Line& line) {
         if (cmd != "expect") return fail(line, "the program has ended");
     }
 
-    // `during` commands wait for the event-pump calls of this line.
+    // `during` commands wait for the event-pump calls of this line (a command run
+    // from the event pump itself leaves them alone).
+    if (nestedCommands_ > 0) return executeCommand(line, w, q);
     activeDuring_ = std::move(pendingDuring_);
     pendingDuring_.clear();
     pumpCalls_ = 0;
@@ -340,7 +348,18 @@ void ScenarioRunner::execute(const Line& line) {
             r.activeDuring_.clear();
         }
     } clearDuring{*this, line};
+    executeCommand(line, w, q);
+}
 
+void ScenarioRunner::executeCommand(const Line& line, const std::vector<std::string>& w, const std::vector<bool>& q) {
+    const std::string& cmd = w[0];
+    auto need = [&](std::size_t n) {
+        if (w.size() < n + 1) {
+            fail(line, cmd + " needs " + std::to_string(n) + " argument(s)");
+            return false;
+        }
+        return true;
+    };
     std::string why;
     auto controlTarget = [&](const std::string& spec, Target& t) -> Form* {
         t = parseTarget(spec);
@@ -429,8 +448,15 @@ void ScenarioRunner::execute(const Line& line) {
         DateTime d;
         if (std::sscanf(w[1].c_str(), "%d-%d-%d", &d.year, &d.month, &d.day) != 3 ||
             std::sscanf(w[2].c_str(), "%d:%d:%d", &d.hour, &d.minute, &d.second) != 3)
-            return fail(line, "clock needs YYYY-MM-DD HH:MM:SS");
+            return fail(line, "clock needs YYYY-MM-DD HH:MM:SS [tick SECONDS]");
         platform_->clock = d;
+        // "tick S": every reading of the clock moves it on by S seconds.
+        platform_->clockTick = 0;
+        if (w.size() >= 5 && w[3] == "tick") {
+            auto tick = parseNumber(w[4]);
+            if (!tick || *tick < 0) return fail(line, "tick needs seconds");
+            platform_->clockTick = *tick;
+        }
     } else if (cmd == "advance") {
         if (!need(1)) return;
         auto s = parseNumber(w[1]);

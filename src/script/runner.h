@@ -44,6 +44,7 @@ private:
     void stop();
     void runLines();
     void execute(const Line& line);
+    void executeCommand(const Line& line, const std::vector<std::string>& words, const std::vector<bool>& quoted);
     void fail(const Line& line, const std::string& message);
     Form* formNamed(const Line& line, const std::string& name);
     void expect(const Line& line, const std::vector<std::string>& args);
@@ -70,6 +71,7 @@ private:
     std::vector<During> activeDuring_;
     int pumpCalls_ = 0;
     int modalDepth_ = 0;
+    int nestedCommands_ = 0;  // commands run from the event pump by `during`
 };
 
 // Splits a scenario line into words; quoted words keep blanks and take the
