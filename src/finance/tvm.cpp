@@ -1,6 +1,7 @@
 // Time value of money: direct formulas for PV, PMT and FV, and the decimal
 // digit-by-digit searches for n and i, ordinary and leasing.
 #include "finance/tvm.h"
+#include "core/runtime_errors.h"
 
 #include <cmath>
 
@@ -8,9 +9,6 @@ namespace nubo {
 
 namespace {
 
-constexpr int kInvalidArgument = 5;
-constexpr int kOverflow = 6;
-constexpr int kDivisionByZero = 11;
 
 constexpr double kPeriodsLimit = 100000;
 constexpr double kRateLimit = 1000000;
@@ -26,17 +24,17 @@ public:
     int fault = 0;
 
     double pow(double base, double exponent) {
-        if (base == 0 && exponent < 0) return fail(kDivisionByZero);
-        if (base < 0 && exponent != std::trunc(exponent)) return fail(kInvalidArgument);
+        if (base == 0 && exponent < 0) return fail(runtime::divisionByZero);
+        if (base < 0 && exponent != std::trunc(exponent)) return fail(runtime::invalidCall);
         return check(std::pow(base, exponent));
     }
     double div(double x, double y) {
-        if (y == 0) return fail(kDivisionByZero);
+        if (y == 0) return fail(runtime::divisionByZero);
         return check(x / y);
     }
     double check(double x) {
-        if (std::isnan(x)) return fail(kInvalidArgument);
-        if (std::isinf(x)) return fail(kOverflow);
+        if (std::isnan(x)) return fail(runtime::invalidCall);
+        if (std::isinf(x)) return fail(runtime::overflow);
         return x;
     }
 
@@ -102,7 +100,7 @@ double periodsResidual(Arith& ar, const TvmRegisters& r, int k, double n) {
 double rateResidual(Arith& ar, const TvmRegisters& r, double rate) {
     // Below -100 % the powers of v are undefined; at -100 % v^-N divides by zero.
     if (rate <= -100) {
-        ar.fault = kDivisionByZero;
+        ar.fault = runtime::divisionByZero;
         return 0;
     }
     const double a = rate == 0 ? kZeroRateStandIn : rate / 100, v = 1 + a;

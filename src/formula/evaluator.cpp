@@ -1,6 +1,7 @@
 // The formula evaluator: the computation as a whole, the reference and
 // substitution passes, boxes, errors and the progress display.
 #include "formula/evaluator.h"
+#include "core/runtime_errors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,8 +20,6 @@ namespace {
 
 constexpr int textOperatorMissing = 4030;
 constexpr int textEmpty = 4036;
-constexpr int runtimeOutOfMemory = 7;
-constexpr int runtimeOverflow = 6;
 
 constexpr std::string_view registerNames = "wABCDFGH";
 constexpr std::string_view constantNames = "xyztrsuv";
@@ -125,9 +124,9 @@ void FormulaEvaluator::evaluateFormula(const std::string& display) {
         reduceParentheses(text);
     } catch (const Ended&) {
     } catch (const std::bad_alloc&) {
-        reportFault(0, runtimeOutOfMemory);
+        reportFault(0, runtime::outOfMemory);
     } catch (const std::length_error&) {
-        reportFault(0, runtimeOutOfMemory);
+        reportFault(0, runtime::outOfMemory);
     }
     endComputation();
 }
@@ -141,9 +140,9 @@ std::optional<double> FormulaEvaluator::evaluateText(const std::string& text) {
         value = reduceParentheses(t);
     } catch (const Ended&) {
     } catch (const std::bad_alloc&) {
-        reportFault(0, runtimeOutOfMemory);
+        reportFault(0, runtime::outOfMemory);
     } catch (const std::length_error&) {
-        reportFault(0, runtimeOutOfMemory);
+        reportFault(0, runtime::outOfMemory);
     }
     endComputation();
     return value;
@@ -182,7 +181,7 @@ std::string FormulaEvaluator::referencePass(std::string_view original, Phase pha
         progressStep(phase, i, n);
         if (i + 3 < n && isRclAt(text, i)) {
             out += resolveReference(text[i + 3]);
-            if (out.size() > maxTextLength) fail(0, runtimeOutOfMemory);
+            if (out.size() > maxTextLength) fail(0, runtime::outOfMemory);
             i += 4;
         } else {
             out += text[i++];
@@ -247,7 +246,7 @@ std::string FormulaEvaluator::substitutionPass(std::string_view text, int box, P
             if (i + 1 < n && std::string_view("+-*/^)").find(text[i + 1]) == std::string_view::npos)
                 substitutionError(host_.text(textOperatorMissing));
             out += boxValueText(k, box);
-            if (out.size() > maxTextLength) fail(0, runtimeOutOfMemory);
+            if (out.size() > maxTextLength) fail(0, runtime::outOfMemory);
             ++i;
             continue;
         }
@@ -320,7 +319,7 @@ void FormulaEvaluator::endByCheck() {
 }
 
 double FormulaEvaluator::finite(double value) {
-    if (!std::isfinite(value)) fail(0, runtimeOverflow);
+    if (!std::isfinite(value)) fail(0, runtime::overflow);
     return value;
 }
 

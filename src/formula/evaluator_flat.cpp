@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "formula/evaluator.h"
+#include "core/runtime_errors.h"
 #include "formula/formula_syntax.h"
 #include "formula/value_text.h"
 
@@ -15,8 +16,6 @@ namespace {
 
 constexpr int codeDivisionByZero = 1;
 constexpr int codeUnbalanced = 1;
-constexpr int runtimeInvalidCall = 5;
-constexpr int runtimeDivisionByZero = 11;
 
 // The text a function argument or a right operand takes: its first character
 // always (so that a sign may follow the name or the operator), then digits,
@@ -224,8 +223,8 @@ void FormulaEvaluator::applyOperator(EditText& t, char op) {
     double r = 0;
     switch (op) {
     case '^':
-        if (a == 0 && b < 0) fail(0, runtimeDivisionByZero);
-        if (a < 0 && b != std::trunc(b)) fail(0, runtimeInvalidCall);
+        if (a == 0 && b < 0) fail(0, runtime::divisionByZero);
+        if (a < 0 && b != std::trunc(b)) fail(0, runtime::invalidCall);
         r = std::pow(a, b);
         break;
     case '*': r = a * b; break;

@@ -1,4 +1,5 @@
 #include "formula/functions.h"
+#include "core/runtime_errors.h"
 
 #include <cmath>
 
@@ -6,10 +7,6 @@ namespace nubo {
 
 namespace {
 
-// Run-time error numbers of the arithmetic faults.
-constexpr int kInvalidCall = 5;
-constexpr int kOverflow = 6;
-constexpr int kDivisionByZero = 11;
 
 // Error codes shown through the common error message.
 constexpr int kLogDomain = 2;
@@ -33,13 +30,13 @@ public:
     double exp(double a) {
         if (failed()) return 0;
         const double y = std::exp(a);
-        if (std::isnan(y)) return fault(kInvalidCall);
-        if (std::isinf(y)) return fault(kOverflow);
+        if (std::isnan(y)) return fault(runtime::invalidCall);
+        if (std::isinf(y)) return fault(runtime::overflow);
         return y;
     }
     double div(double num, double den) {
         if (failed()) return 0;
-        if (den == 0) return fault(kDivisionByZero);
+        if (den == 0) return fault(runtime::divisionByZero);
         return num / den;
     }
     double fault(int runtimeError) {
@@ -59,9 +56,9 @@ public:
     FunctionResult done(double y) {
         if (failed()) return result_;
         if (std::isnan(y)) {
-            result_.runtimeError = kInvalidCall;
+            result_.runtimeError = runtime::invalidCall;
         } else if (std::isinf(y)) {
-            result_.runtimeError = kOverflow;
+            result_.runtimeError = runtime::overflow;
         } else {
             result_.value = y;
         }
@@ -271,7 +268,7 @@ FunctionResult applyFunction(MathFunction fn, double x, double f) {
     case F::Abs: return c.done(std::fabs(x));
     case F::Gamma: return gammaFunction(x);
     }
-    return c.stop(kInvalidCall);
+    return c.stop(runtime::invalidCall);
 }
 
 FunctionResult gammaFunction(double x) {
@@ -280,12 +277,12 @@ FunctionResult gammaFunction(double x) {
     if (x == 0) return c.code(kGammaZero);
     if (std::isnan(x)) return c.done(x);
     if (x < 1) return c.done(gammaPolynomial(x) / x);
-    if (x > kGammaOverflowBound) return c.stop(kOverflow);
+    if (x > kGammaOverflowBound) return c.stop(runtime::overflow);
     double w = 1;
     while (x > 2) {
         x -= 1;
         w *= x;
-        if (std::isinf(w)) return c.stop(kOverflow);
+        if (std::isinf(w)) return c.stop(runtime::overflow);
     }
     return c.done(w * gammaPolynomial(x - 1));
 }

@@ -1,15 +1,11 @@
 // ENT and the twenty operation keys of the RPN keypad.
 #include <cmath>
 
+#include "core/runtime_errors.h"
 #include "rpn/form1.h"
 #include "shell/program.h"
 
 namespace nubo {
-
-namespace {
-// Run-time error numbers of the platform's arithmetic.
-constexpr int errInvalidCall = 5, errOverflow = 6;
-}  // namespace
 
 void Form1::liftStack() {
     CalcState& s = state;
@@ -75,7 +71,7 @@ void Form1::abandonPendingRecall() {
 bool Form1::rejectNonFinite(double result) {
     if (std::isfinite(result)) return false;
     state.errorCode = 0;
-    state.runtimeErrorNumber = std::isnan(result) ? errInvalidCall : errOverflow;
+    state.runtimeErrorNumber = std::isnan(result) ? runtime::invalidCall : runtime::overflow;
     showError();
     return true;
 }
@@ -207,7 +203,7 @@ void Form1::operationKey(int index) {
         double r = std::pow(s.Y, s.X);
         if (!std::isfinite(r) || (s.Y == 0 && s.X < 0)) {
             bool invalid = std::isnan(r) || (s.Y == 0 && s.X < 0);
-            return reportPowerFailure(invalid ? errInvalidCall : errOverflow);
+            return reportPowerFailure(invalid ? runtime::invalidCall : runtime::overflow);
         }
         s.X = r;
         dropAndShow();
@@ -217,7 +213,7 @@ void Form1::operationKey(int index) {
         ks = stateNormal;
         s.lastX = s.X;
         double r = std::exp(s.X);
-        if (!std::isfinite(r)) return reportPowerFailure(errOverflow);
+        if (!std::isfinite(r)) return reportPowerFailure(runtime::overflow);
         s.X = r;
         finishResult();
         break;
