@@ -272,6 +272,7 @@ void Form::sendKey(int keyCode, int shift, const std::string& ch) {
     bool handled = down.consumed;
     if (!handled) handled = keyToAccessKey(keyCode, shift, ch);
     if (!handled) handled = keyToDefaultOrCancel(keyCode);
+    if (!handled) handled = editKey(keyCode, shift);
     if (!handled && keyCode == key::Tab && !(shift & (key::altMask | key::ctrlMask))) {
         const Control* f = focused();
         if (!(f && f->kind == ControlKind::TextBox && f->multiLine)) {
@@ -308,6 +309,50 @@ void Form::sendKey(int keyCode, int shift, const std::string& ch) {
         up.index = target->index;
         dispatch(up);
     }
+}
+
+namespace {
+// The start of the UTF-8 character before `pos`, and the end of the one at `pos`.
+std::size_t previousChar(const std::string& t, std::size_t pos) {
+    if (pos == 0) return 0;
+    --pos;
+    while (pos > 0 && (static_cast<unsigned char>(t[pos]) & 0xC0) == 0x80) --pos;
+    return pos;
+}
+std::size_t nextChar(const std::string& t, std::size_t pos) {
+    if (pos >= t.size()) return t.size();
+    ++pos;
+    while (pos < t.size() && (static_cast<unsigned char>(t[pos]) & 0xC0) == 0x80) ++pos;
+    return pos;
+}
+}  // namespace
+
+bool Form::editKey(int keyCode, int shift) {
+    // The cursor keys and Delete of a focused text box, which the model edits itself.
+    Control* c = focused();
+    if (!c || c->kind != ControlKind::TextBox || (shift & (key::altMask | key::ctrlMask))) return false;
+    const std::string& t = c->caption;
+    std::size_t start = std::min<std::size_t>(static_cast<std::size_t>(std::max(c->selStart, 0)), t.size());
+    std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(std::max(c->selLength, 0)), t.size() - start);
+    switch (keyCode) {
+    case key::Left: start = length ? start : previousChar(t, start); break;
+    case key::Right: start = length ? start + length : nextChar(t, start); break;
+    case key::Home: start = 0; break;
+    case key::End: start = t.size(); break;
+    case key::Delete: {
+        if (c->readOnly) return true;
+        std::string text = t;
+        text.erase(start, length ? length : nextChar(t, start) - start);
+        c->selStart = static_cast<int>(start);
+        c->selLength = 0;
+        setText(*c, text);
+        return true;
+    }
+    default: return false;
+    }
+    c->selStart = static_cast<int>(start);
+    c->selLength = 0;
+    return true;
 }
 
 void Form::moveFocus(int step) {

@@ -204,6 +204,8 @@ public:
     // through KeyPress; an unconsumed character typed into a text box is inserted
     // at its cursor. Then KeyUp.
     void sendKey(int keyCode, int shift, const std::string& ch);
+    // Left, Right, Home, End and Delete in the focused text box; false for other keys.
+    bool editKey(int keyCode, int shift);
     // Moves the focus to the next (+1) or previous (-1) control that takes it.
     void moveFocus(int step);
     // A character as typed on the keyboard (key code derived from it).

@@ -18,6 +18,7 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -152,6 +153,11 @@ private:
     void syncMenu(const MenuItem& item);
     void syncTimers();
     void afterEvent() { binding_.sync(); }
+    // A cursor position and selection in UTF-16 units of `text`, as byte offsets in the model.
+    static void mirrorSelection(Control& c, const QString& text, int start, int length) {
+        c.selStart = static_cast<int>(text.left(start).toUtf8().size());
+        c.selLength = static_cast<int>(text.mid(start, length).toUtf8().size());
+    }
 
     QtBinding& binding_;
     Form& form_;
@@ -260,9 +266,32 @@ QWidget* FormWindow::makeWidget(Control& c, QWidget* parent) {
     case ControlKind::TextBox:
         if (c.multiLine) {
             auto* e = new QPlainTextEdit(parent);
+            // The cursor and the selection the user makes with the mouse go to the model.
+            auto mirror = [this, ctl, e] {
+                if (syncing) return;
+                // The model keeps line breaks as CR LF.
+                QTextCursor cursor = e->textCursor();
+                QString text = e->toPlainText();
+                QString before = text.left(cursor.selectionStart()).replace("\n", "\r\n");
+                QString selected = text.mid(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart())
+                                       .replace("\n", "\r\n");
+                ctl->selStart = static_cast<int>(before.toUtf8().size());
+                ctl->selLength = static_cast<int>(selected.toUtf8().size());
+            };
+            connect(e, &QPlainTextEdit::cursorPositionChanged, this, mirror);
+            connect(e, &QPlainTextEdit::selectionChanged, this, mirror);
             return e;
         } else {
-            return new QLineEdit(parent);
+            auto* e = new QLineEdit(parent);
+            auto mirror = [this, ctl, e] {
+                if (syncing) return;
+                int start = e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
+                int length = e->hasSelectedText() ? static_cast<int>(e->selectedText().size()) : 0;
+                mirrorSelection(*ctl, e->text(), start, length);
+            };
+            connect(e, &QLineEdit::cursorPositionChanged, this, mirror);
+            connect(e, &QLineEdit::selectionChanged, this, mirror);
+            return e;
         }
     case ControlKind::ComboBox: {
         auto* cb = new QComboBox(parent);
@@ -364,6 +393,15 @@ void FormWindow::syncControl(Control& c, QWidget* w) {
     } else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) {
         QString text = QString::fromStdString(c.caption).replace("\r\n", "\n");
         if (pe->toPlainText() != text) pe->setPlainText(text);
+        // The model's cursor, in bytes of its text (with CR LF), as a position in the widget's text.
+        QString before = QString::fromStdString(c.caption.substr(0, static_cast<std::size_t>(
+                                                     std::clamp(c.selStart, 0, static_cast<int>(c.caption.size())))))
+                             .replace("\r\n", "\n");
+        QTextCursor cursor = pe->textCursor();
+        if (cursor.position() != before.size() && !cursor.hasSelection()) {
+            cursor.setPosition(static_cast<int>(before.size()));
+            pe->setTextCursor(cursor);
+        }
         pe->setReadOnly(c.readOnly);
         pe->setVerticalScrollBarPolicy(c.scrollBars & 2 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         pe->setHorizontalScrollBarPolicy(c.scrollBars & 1 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);

@@ -130,3 +130,28 @@ TEST(FormModel, TabMovesTheFocusInCreationOrderSkippingWhatCannotTakeIt) {
     EXPECT_EQ(d.form.focused()->name, "box");
     EXPECT_EQ(d.form.control("box").caption, "");  // the tab is not typed into the box
 }
+
+TEST(FormModel, CursorKeysAndDeleteEditTheFocusedTextBox) {
+    Dialog d;
+    d.form.typeText("box", -1, "città");
+    struct Step {
+        int key;
+        std::string typed;  // typed after the key, "" for none
+        std::string text;
+        int cursor;
+    };
+    const Step steps[] = {
+        {key::Left, "", "città", 4},       // over both bytes of "à"
+        {key::Left, "X", "citXtà", 4},
+        {key::Home, "", "citXtà", 0},
+        {key::Delete, "", "itXtà", 0},
+        {key::End, "!", "itXtà!", 7},
+        {key::Right, "", "itXtà!", 7},   // stays at the end
+    };
+    for (const Step& s : steps) {
+        d.form.sendKey(s.key, 0, "");
+        if (!s.typed.empty()) d.form.typeChar(s.typed);
+        EXPECT_EQ(d.form.control("box").caption, s.text) << s.key;
+        EXPECT_EQ(d.form.control("box").selStart, s.cursor) << s.key;
+    }
+}
