@@ -1,5 +1,7 @@
 #include "core/form.h"
 
+#include "core/platform.h"
+
 #include <cctype>
 #include <stdexcept>
 
@@ -330,10 +332,41 @@ std::size_t nextChar(const std::string& t, std::size_t pos) {
 bool Form::editKey(int keyCode, int shift) {
     // The cursor keys and Delete of a focused text box, which the model edits itself.
     Control* c = focused();
-    if (!c || c->kind != ControlKind::TextBox || (shift & (key::altMask | key::ctrlMask))) return false;
+    if (!c || c->kind != ControlKind::TextBox || (shift & key::altMask)) return false;
     const std::string& t = c->caption;
     std::size_t start = std::min<std::size_t>(static_cast<std::size_t>(std::max(c->selStart, 0)), t.size());
     std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(std::max(c->selLength, 0)), t.size() - start);
+    if (shift & key::ctrlMask) {
+        switch (keyCode) {
+        case 'A':
+            c->selStart = 0;
+            c->selLength = static_cast<int>(t.size());
+            return true;
+        case 'C':
+        case 'X':
+            if (clipboard && length) clipboard->setClipboardText(t.substr(start, length));
+            if (keyCode == 'X' && length && !c->readOnly) {
+                std::string text = t;
+                text.erase(start, length);
+                c->selLength = 0;
+                setText(*c, text);
+            }
+            return true;
+        case 'V': {
+            std::optional<std::string> pasted = clipboard ? clipboard->clipboardText() : std::nullopt;
+            if (!pasted || c->readOnly) return true;
+            std::string piece = *pasted;
+            if (!c->multiLine) piece = piece.substr(0, piece.find_first_of("\r\n"));
+            std::string text = t;
+            text.replace(start, length, piece);
+            c->selStart = static_cast<int>(start + piece.size());
+            c->selLength = 0;
+            setText(*c, text);
+            return true;
+        }
+        default: return false;
+        }
+    }
     switch (keyCode) {
     case key::Left: start = length ? start : previousChar(t, start); break;
     case key::Right: start = length ? start + length : nextChar(t, start); break;

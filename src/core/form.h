@@ -14,6 +14,8 @@
 
 namespace nubo {
 
+class Platform;
+
 enum class ControlKind {
     CommandButton, Label, TextBox, ComboBox, ListBox, CheckBox, OptionButton,
     Frame, ScrollBar, PictureBox, Timer
@@ -156,6 +158,8 @@ public:
     bool alwaysOnTop = false;
     Colour backColour = colourButtonFace;
     std::string icon;            // image name under resources/
+    // The text clipboard for the text boxes' Ctrl+C, Ctrl+X and Ctrl+V (none: no clipboard).
+    Platform* clipboard = nullptr;
 
     // Controls. add() keeps the order of creation, which is also the z-order
     // (later controls are drawn above earlier ones) and the tab order.
@@ -204,7 +208,8 @@ public:
     // through KeyPress; an unconsumed character typed into a text box is inserted
     // at its cursor. Then KeyUp.
     void sendKey(int keyCode, int shift, const std::string& ch);
-    // Left, Right, Home, End and Delete in the focused text box; false for other keys.
+    // Left, Right, Home, End, Delete and Ctrl+A/C/X/V in the focused text box;
+    // false for other keys.
     bool editKey(int keyCode, int shift);
     // Moves the focus to the next (+1) or previous (-1) control that takes it.
     void moveFocus(int step);

@@ -36,6 +36,7 @@ bool Program::startUp() {
     form32_ = std::make_unique<Form32>(*this);
     colori_ = std::make_unique<Colori>(*this);
     running_ = true;
+    for (Form* f : forms()) f->clipboard = &platform_;
 
     // The splash window paints while the rest is read.
     form35_->left = 1410;

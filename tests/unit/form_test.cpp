@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/form.h"
+#include "core/headless_platform.h"
 
 using namespace nubo;
 
@@ -154,4 +155,25 @@ TEST(FormModel, CursorKeysAndDeleteEditTheFocusedTextBox) {
         EXPECT_EQ(d.form.control("box").caption, s.text) << s.key;
         EXPECT_EQ(d.form.control("box").selStart, s.cursor) << s.key;
     }
+}
+
+TEST(FormModel, ClipboardKeysOfATextBox) {
+    Dialog d;
+    HeadlessPlatform platform;
+    d.form.clipboard = &platform;
+    d.form.typeText("box", -1, "sen30+1");
+    d.form.sendKey('A', key::ctrlMask, "");
+    d.form.sendKey('C', key::ctrlMask, "");
+    EXPECT_EQ(platform.clipboard, std::optional<std::string>("sen30+1"));
+    Control& box = d.form.control("box");
+    box.selStart = 5;
+    box.selLength = 2;
+    d.form.sendKey('X', key::ctrlMask, "");
+    EXPECT_EQ(box.caption, "sen30");
+    EXPECT_EQ(platform.clipboard, std::optional<std::string>("+1"));
+    d.form.sendKey(key::Home, 0, "");
+    platform.clipboard = "2*\r\nignored";  // a single-line box takes the first line only
+    d.form.sendKey('V', key::ctrlMask, "");
+    EXPECT_EQ(box.caption, "2*sen30");
+    EXPECT_EQ(box.selStart, 2);
 }
