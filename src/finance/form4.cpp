@@ -167,15 +167,13 @@ Form4::Form4(Program& program) : Form("Form4"), program_(program) {
     on(EventType::Unload, "", [this](Event&) {
         // A minimised window has no place worth keeping.
         if (windowState == 1) return;
-        program_.placement().writePosition("CA_vert", static_cast<float>(top));
-        program_.placement().writePosition("CA_orr", static_cast<float>(left));
+        program_.placement().writePlace(*this);
     });
 }
 
 void Form4::placeAndShow(PlacementStore& placement) {
     load();
-    top = static_cast<int>(placement.readPosition("CA_vert", 150));
-    left = static_cast<int>(placement.readPosition("CA_orr", 0));
+    placement.readPlace(*this);
     show();
 }
 

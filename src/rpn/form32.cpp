@@ -184,18 +184,12 @@ Form32::Form32(Program& program) : Form("Form32"), program_(program) {
         on(EventType::Click, name, [this](Event&) { giveBackActivation(); });
         on(EventType::GotFocus, name, [this](Event&) { giveBackActivation(); });
     }
-    on(EventType::Unload, "", [this](Event&) {
-        const PlacementStore::Defaults* keys = PlacementStore::defaultsFor(name());
-        program_.placement().writePosition(keys->topKey, static_cast<float>(top));
-        program_.placement().writePosition(keys->leftKey, static_cast<float>(left));
-    });
+    on(EventType::Unload, "", [this](Event&) { program_.placement().writePlace(*this); });
 }
 
 void Form32::open() {
     load();
-    const PlacementStore::Defaults* keys = PlacementStore::defaultsFor(name());
-    top = static_cast<int>(program_.placement().readPosition(keys->topKey, keys->top));
-    left = static_cast<int>(program_.placement().readPosition(keys->leftKey, keys->left));
+    program_.placement().readPlace(*this);
     program_.platform().setAlwaysOnTop(*this, true);
     show();
     program_.form1().requestActivation();

@@ -141,3 +141,21 @@ const PlacementStore::Defaults* PlacementStore::defaultsFor(const std::string& f
 }
 
 }  // namespace nubo
+
+namespace nubo {
+
+void PlacementStore::readPlace(Form& form) {
+    const Defaults* keys = defaultsFor(form.name());
+    if (!keys) return;
+    form.top = static_cast<int>(readPosition(keys->topKey, keys->top));
+    form.left = static_cast<int>(readPosition(keys->leftKey, keys->left));
+}
+
+void PlacementStore::writePlace(const Form& form) {
+    const Defaults* keys = defaultsFor(form.name());
+    if (!keys) return;
+    writePosition(keys->topKey, static_cast<float>(form.top));
+    writePosition(keys->leftKey, static_cast<float>(form.left));
+}
+
+}  // namespace nubo

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/form.h"
 #include "core/platform.h"
 
 namespace nubo {
@@ -41,6 +42,11 @@ public:
     // By window name ("form1", "Form4", ...; any case); nullptr for a window
     // whose position is not stored.
     static const Defaults* defaultsFor(const std::string& formName);
+
+    // A window's stored Top and Left (its keys and defaults from the table),
+    // and storing them; nothing for a window that has no keys.
+    void readPlace(Form& form);
+    void writePlace(const Form& form);
 
 private:
     Platform& platform_;

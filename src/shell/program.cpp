@@ -13,8 +13,8 @@ namespace nubo {
 
 namespace {
 // Beyond this a stored place of the main window is off any screen.
-constexpr float offScreenTwips = 36000;
-constexpr float fallbackPlace = 45;
+constexpr int offScreenTwips = 36000;
+constexpr int fallbackPlace = 45;
 }  // namespace
 
 Program::Program(Platform& platform) : platform_(platform), placement_(platform) {}
@@ -56,10 +56,9 @@ bool Program::startUp() {
     }
 
     form1_->load();
-    float top = placement_.readPosition("verticale", fallbackPlace);
-    float left = placement_.readPosition("orrizzontale", fallbackPlace);
-    form1_->top = static_cast<int>(top >= offScreenTwips ? fallbackPlace : top);
-    form1_->left = static_cast<int>(left >= offScreenTwips ? fallbackPlace : left);
+    placement_.readPlace(*form1_);
+    if (form1_->top >= offScreenTwips) form1_->top = fallbackPlace;
+    if (form1_->left >= offScreenTwips) form1_->left = fallbackPlace;
     form1_->show();
     if (alwaysOnTop) platform_.setAlwaysOnTop(*form1_, true);
     form35_->unload();
@@ -136,10 +135,7 @@ void Program::shutDown() {
                    DisplayForeRecord, CalculatorForeRecord, LeftJustifiedRecord, AlarmTimeRecord, AlarmSetRecord,
                    AlarmRecurringRecord});
 
-    if (main.windowState != 1) {
-        placement_.writePosition("verticale", static_cast<float>(main.top));
-        placement_.writePosition("orrizzontale", static_cast<float>(main.left));
-    }
+    if (main.windowState != 1) placement_.writePlace(main);
     placement_.writeFlag("pic", compact);
 
     // The other windows close before the main window.
