@@ -12,7 +12,7 @@
 #include "core/texttable.h"
 #include "qt/binding.h"
 #include "qt/qt_platform.h"
-#include "rpn/form1.h"
+#include "rpn/main_window.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -34,6 +34,6 @@ int main(int argc, char** argv) {
 
     nubo::PaintProbe probe;
     if (!qEnvironmentVariableIsEmpty("NUBO_BENCH"))
-        if (QWidget* w = binding.window(program.form1())) w->installEventFilter(&probe);
+        if (QWidget* w = binding.window(program.mainWindow())) w->installEventFilter(&probe);
     return QApplication::exec();
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace nubo {
@@ -129,6 +130,15 @@ public:
     Form& operator=(const Form&) = delete;
 
     const std::string& name() const { return name_; }
+
+    // A field of the window's own state by its name (for scenario checks):
+    // numbers as double, texts as string; nullopt when the window has no such field.
+    using StateValue = std::variant<double, std::string>;
+    virtual std::optional<StateValue> stateField(const std::string& name, int index) const {
+        (void)name;
+        (void)index;
+        return std::nullopt;
+    }
 
     // Window properties (twips). Left, top, width and height are those of the
     // whole window, frame, title and menu bar included, as the program sets them;

@@ -5,8 +5,8 @@
 
 #include "core/numfmt.h"
 #include "finance/dates.h"
-#include "finance/form4.h"
-#include "rpn/form1.h"
+#include "finance/calendar_window.h"
+#include "rpn/main_window.h"
 #include "shell/program.h"
 
 namespace nubo {
@@ -34,7 +34,7 @@ bool charAt(const std::string& text, std::size_t position, char c) {
 }
 }  // namespace
 
-bool Form1::parseEntryDate(bool typing) {
+bool MainWindow::parseEntryDate(bool typing) {
     const bool skipDayCheck = typing;
     CalcState& s = state;
     std::string text = s.entryText;
@@ -63,7 +63,7 @@ bool Form1::parseEntryDate(bool typing) {
     return r.rejected;
 }
 
-void Form1::dateModeKey() {
+void MainWindow::dateModeKey() {
     program_.playKeySound();
     focusEnter();
     CalcState& s = state;
@@ -99,7 +99,7 @@ void Form1::dateModeKey() {
     keypad.visible = true;
 }
 
-void Form1::showCalendarLabel() {
+void MainWindow::showCalendarLabel() {
     using namespace std::chrono;
     DateTime now = program_.platform().now();
     RegionalSettings region = program_.platform().regional();
@@ -114,18 +114,18 @@ void Form1::showCalendarLabel() {
                                 formatNumber(now.year, "0000", sep);
 }
 
-void Form1::showWeekday() {
+void MainWindow::showWeekday() {
     int w = weekdayOf(fieldsOf(state.dateSlots[0]));
     control("nom_giorno").caption = program_.text(77 + w);
     control("nom_giorno").visible = true;
 }
 
-void Form1::showDateSlot(bool paddedYear) {
+void MainWindow::showDateSlot(bool paddedYear) {
     setDisplay(formatDate(fieldsOf(state.dateSlots[0]), state.dateFormatUSA != 0, paddedYear));
 }
 
 // X as a day count in `pattern`, or as the date it encodes (decoded into slot 0).
-void Form1::showDateOrCount(const char* pattern) {
+void MainWindow::showDateOrCount(const char* pattern) {
     CalcState& s = state;
     if (isDayCount(s.X)) {
         setDisplay(format(std::trunc(s.X), pattern));
@@ -135,7 +135,7 @@ void Form1::showDateOrCount(const char* pattern) {
     }
 }
 
-void Form1::dateTyping(const std::string& keyText) {
+void MainWindow::dateTyping(const std::string& keyText) {
     CalcState& s = state;
     beginEntry();
     if (s.exponentEntry) {
@@ -182,7 +182,7 @@ void Form1::dateTyping(const std::string& keyText) {
     applyDateEntry();
 }
 
-void Form1::applyDateEntry() {
+void MainWindow::applyDateEntry() {
     CalcState& s = state;
     const std::string& t = s.entryText;
     if (charAt(t, 2, '/') || charAt(t, 3, '/') || charAt(t, 2, '.') || charAt(t, 3, '.') || charAt(t, 2, ',')) {
@@ -195,7 +195,7 @@ void Form1::applyDateEntry() {
     }
 }
 
-void Form1::daysKey() {
+void MainWindow::daysKey() {
     program_.playKeySound();
     focusEnter();
     CalcState& s = state;
@@ -223,7 +223,7 @@ void Form1::daysKey() {
     }
 }
 
-void Form1::dateEnter() {
+void MainWindow::dateEnter() {
     CalcState& s = state;
     const std::string& shown = control("visualizzatore").caption;
     if (charAt(shown, 2, '/') || charAt(shown, 3, '/')) {
@@ -243,7 +243,7 @@ void Form1::dateEnter() {
     refreshRegistersWindow();
 }
 
-void Form1::dateClear() {
+void MainWindow::dateClear() {
     CalcState& s = state;
     control("nom_giorno").visible = false;
     s.X = 0;
@@ -253,7 +253,7 @@ void Form1::dateClear() {
     setDisplay("");
 }
 
-void Form1::dateExchange() {
+void MainWindow::dateExchange() {
     CalcState& s = state;
     control("nom_giorno").visible = false;
     std::swap(s.X, s.Y);
@@ -265,7 +265,7 @@ void Form1::dateExchange() {
     else showDateSlot(true);
 }
 
-void Form1::dateLastX() {
+void MainWindow::dateLastX() {
     CalcState& s = state;
     control("nom_giorno").visible = false;
     s.X = s.lastX;
@@ -274,7 +274,7 @@ void Form1::dateLastX() {
     refreshRegistersWindow();
 }
 
-void Form1::dateChangeSign() {
+void MainWindow::dateChangeSign() {
     CalcState& s = state;
     if (charAt(control("visualizzatore").caption, 3, '/')) return;
     s.X = -s.X;
@@ -282,7 +282,7 @@ void Form1::dateChangeSign() {
     setDisplay(format(std::floor(s.X), "#,##0"));
 }
 
-void Form1::dateBackspace() {
+void MainWindow::dateBackspace() {
     CalcState& s = state;
     control("nom_giorno").visible = false;
     std::string shown = control("visualizzatore").caption;
@@ -292,7 +292,7 @@ void Form1::dateBackspace() {
     applyDateEntry();
 }
 
-void Form1::dateRecalled() {
+void MainWindow::dateRecalled() {
     CalcState& s = state;
     if (isDayCount(s.X)) {
         setDisplay(format(s.X, "#,###"));
@@ -304,7 +304,7 @@ void Form1::dateRecalled() {
     s.entryText.clear();
 }
 
-void Form1::setDateFormat(bool usa) {
+void MainWindow::setDateFormat(bool usa) {
     menu("eur").checked = !usa;
     menu("usa").checked = usa;
     control("indica").caption = usa ? "U" : "E";
@@ -315,8 +315,8 @@ void Form1::setDateFormat(bool usa) {
     refreshRegistersWindow();
 }
 
-void Form1::openCalendar() {
-    Form4& calendar = program_.form4();
+void MainWindow::openCalendar() {
+    CalendarWindow& calendar = program_.calendarWindow();
     if (calendar.loaded() && calendar.shown) {
         calendar.requestActivation();
         return;
@@ -325,7 +325,7 @@ void Form1::openCalendar() {
     calendar.placeAndShow(program_.placement());
 }
 
-void Form1::pickDate(const DateFields& picked) {
+void MainWindow::pickDate(const DateFields& picked) {
     if (!control("Frame1").visible) return;
     CalcState& s = state;
     std::string text = formatDate(picked, s.dateFormatUSA != 0, true);

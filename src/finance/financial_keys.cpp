@@ -4,7 +4,7 @@
 
 #include "core/numfmt.h"
 #include "finance/tvm.h"
-#include "rpn/form1.h"
+#include "rpn/main_window.h"
 #include "shell/program.h"
 
 namespace nubo {
@@ -35,7 +35,7 @@ TvmRegisters registersOf(const CalcState& s) {
 }
 }  // namespace
 
-void Form1::financialKey(FinancialRegister r) {
+void MainWindow::financialKey(FinancialRegister r) {
     program_.playKeySound();
     focusEnter();
     CalcState& s = state;
@@ -74,7 +74,7 @@ void Form1::financialKey(FinancialRegister r) {
     computeFinancial(r);
 }
 
-void Form1::computeFinancial(FinancialRegister r) {
+void MainWindow::computeFinancial(FinancialRegister r) {
     CalcState& s = state;
     double& reg = registerOf(s, r);
     const bool search = r == FinancialRegister::n || r == FinancialRegister::i;
@@ -119,21 +119,21 @@ void Form1::computeFinancial(FinancialRegister r) {
     s.liftDisabled = (r == FinancialRegister::PMT && !s.leasingMode) ? 1 : 0;
 }
 
-void Form1::advanceKey() {
+void MainWindow::advanceKey() {
     program_.playKeySound();
     focusEnter();
     if (state.keypadState == stateCashFlow) return;  // the cash-flow "run" key
     setAdvance(state.advanceKeyState == 1);
 }
 
-void Form1::setAdvance(bool advance) {
+void MainWindow::setAdvance(bool advance) {
     state.advanceKeyState = advance ? 0 : 1;
     state.advanceFlag = advance ? 1 : 0;
     control("anticipati").caption = advance ? "POS" : "ANT";
     control("an").caption = advance ? "A" : "P";
 }
 
-void Form1::leasingKey() {
+void MainWindow::leasingKey() {
     program_.playKeySound();
     focusEnter();
     abandonPendingRecall();
@@ -146,7 +146,7 @@ void Form1::leasingKey() {
     refreshMemoriesWindow();
 }
 
-void Form1::showFinancialKeys() {
+void MainWindow::showFinancialKeys() {
     const bool leasing = state.leasingMode != 0;
     for (const char* name : {"interesse", "valore_attuale", "movimenti_periodici", "valore_futuro", "Leasing"})
         control(name).visible = true;
@@ -157,7 +157,7 @@ void Form1::showFinancialKeys() {
     control("anticipati").caption = state.advanceKeyState ? "ANT" : "POS";
 }
 
-void Form1::advanceCountKey() {
+void MainWindow::advanceCountKey() {
     program_.playKeySound();
     focusEnter();
     CalcState& s = state;

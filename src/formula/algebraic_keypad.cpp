@@ -7,8 +7,8 @@
 #include "formula/formula_bridge.h"
 #include "formula/functions.h"
 #include "formula/value_text.h"
-#include "rpn/form1.h"
-#include "rpn/form18.h"
+#include "rpn/main_window.h"
+#include "rpn/memories_window.h"
 #include "shell/program.h"
 
 namespace nubo {
@@ -22,15 +22,15 @@ const char* const rpnLabels[] = {"esponente", "nom_giorno", "mantissa", "fin_dat
 constexpr int boxTop = 2140, boxPitch = 340, boxHeight = 285;
 }  // namespace
 
-Form1::~Form1() = default;
+MainWindow::~MainWindow() = default;
 
-void Form1::createFormulaEvaluator() {
+void MainWindow::createFormulaEvaluator() {
     formulaBridge_ = std::make_unique<FormulaBridge>(*this);
     formula_ = std::make_unique<FormulaEvaluator>(*formulaBridge_);
     formula_->angleFactor = angleFactorFor(state.radiansMode != 0);
 }
 
-void Form1::wireAlgebraicKeypad() {
+void MainWindow::wireAlgebraicKeypad() {
     on(EventType::Click, "apri_f", [this](Event&) { enterAlgebraic(); });
     on(EventType::Click, "normale", [this](Event&) { leaveAlgebraic(); });
     on(EventType::Click, "command3", [this](Event& e) { algebraicDigit(e.index); });
@@ -125,12 +125,12 @@ void Form1::wireAlgebraicKeypad() {
     });
 }
 
-void Form1::algebraicKeySound() {
+void MainWindow::algebraicKeySound() {
     program_.playKeySound();
     setFocus("display");
 }
 
-void Form1::insertAtCursor(const std::string& text) {
+void MainWindow::insertAtCursor(const std::string& text) {
     Control& box = control("display");
     std::string content = box.caption;
     std::size_t start = std::min<std::size_t>(static_cast<std::size_t>(std::max(box.selStart, 0)), content.size());
@@ -143,7 +143,7 @@ void Form1::insertAtCursor(const std::string& text) {
     lastInsertLength_ = static_cast<int>(text.size());
 }
 
-void Form1::deleteLastInsertion() {
+void MainWindow::deleteLastInsertion() {
     algebraicKeySound();
     Control& box = control("display");
     if (box.caption.empty()) return;
@@ -162,7 +162,7 @@ void Form1::deleteLastInsertion() {
     lastInsertLength_ = 1;
 }
 
-void Form1::algebraicDigit(int index) {
+void MainWindow::algebraicDigit(int index) {
     program_.playDigitSound();
     setFocus("display");
     const std::string caption = control("command3", index).caption;
@@ -208,7 +208,7 @@ void Form1::algebraicDigit(int index) {
     pendingKey_ = 0;
 }
 
-void Form1::algebraicOperator(int index) {
+void MainWindow::algebraicOperator(int index) {
     algebraicKeySound();
     if (pendingKey_ == 1) {
         pendingKey_ = 2 + index;  // "/" 2, "*" 3, "+" 4, "-" 5
@@ -218,7 +218,7 @@ void Form1::algebraicOperator(int index) {
     insertAtCursor(control("operatore", index).caption);
 }
 
-void Form1::boxKey(int k) {
+void MainWindow::boxKey(int k) {
     algebraicKeySound();
     const std::size_t slot = static_cast<std::size_t>(k);
     const bool constants = formula_->constantsNaming;
@@ -262,7 +262,7 @@ void Form1::boxKey(int k) {
     pendingKey_ = 0;
 }
 
-void Form1::equalsKey() {
+void MainWindow::equalsKey() {
     algebraicKeySound();
     Control& result = control("risultat");
     result.caption.clear();
@@ -286,7 +286,7 @@ void Form1::equalsKey() {
     formula_->pages[static_cast<std::size_t>(formula_->currentPage)].formula = control("display").caption;
 }
 
-void Form1::clearPage() {
+void MainWindow::clearPage() {
     algebraicKeySound();
     FormulaPage& page = formula_->pages[static_cast<std::size_t>(formula_->currentPage)];
     setText(control("display"), "");
@@ -303,7 +303,7 @@ void Form1::clearPage() {
     }
 }
 
-void Form1::clearAllPages() {
+void MainWindow::clearAllPages() {
     algebraicKeySound();
     for (FormulaPage& page : formula_->pages) page = FormulaPage{};
     for (std::size_t k = 0; k < 8; ++k) {
@@ -316,7 +316,7 @@ void Form1::clearAllPages() {
     control("livel").caption = "0";
 }
 
-void Form1::switchPage(int step) {
+void MainWindow::switchPage(int step) {
     program_.playKeySound();
     pageSwitching_ = true;
     program_.platform().setMousePointer(MousePointer::Hourglass);
@@ -336,19 +336,19 @@ void Form1::switchPage(int step) {
     program_.platform().setMousePointer(MousePointer::Default);
 }
 
-void Form1::setConstantsNaming(bool constants) {
+void MainWindow::setConstantsNaming(bool constants) {
     formula_->constantsNaming = constants;
     for (int k = 0; k < 8; ++k) control("registro", k).caption = constants ? constantNames[k] : registerNames[k];
     control("reg_cos").caption = program_.text(constants ? 29 : 28);
 }
 
-void Form1::applyAngleUnit() {
+void MainWindow::applyAngleUnit() {
     // The caption names the unit the next press switches to.
     formula_->angleFactor = angleFactorFor(state.radiansMode != 0);
     control("rad_f").caption = state.radiansMode ? "°" : "rad";
 }
 
-void Form1::toggleEnlargedBox() {
+void MainWindow::toggleEnlargedBox() {
     if (currentBox_ < 0) return;
     enlargedBox_ = !enlargedBox_;
     for (int k = 0; k < 8; ++k) {
@@ -366,7 +366,7 @@ void Form1::toggleEnlargedBox() {
     }
 }
 
-void Form1::showProgress(bool visible) {
+void MainWindow::showProgress(bool visible) {
     for (const char* name : {"portabarra", "portabarra1", "ferma"}) control(name).visible = visible;
     if (visible) {
         control("barra").width = 15;
@@ -376,7 +376,7 @@ void Form1::showProgress(bool visible) {
     control("Frame2").enabled = !visible;
 }
 
-void Form1::enterAlgebraic() {
+void MainWindow::enterAlgebraic() {
     program_.playKeySound();
     state.algebraicMode = 1;
     program_.settings.algebraicActive = -1;
@@ -384,7 +384,7 @@ void Form1::enterAlgebraic() {
     showAlgebraicKeypad(true);
 }
 
-void Form1::leaveAlgebraic() {
+void MainWindow::leaveAlgebraic() {
     program_.playKeySound();
     showAlgebraicKeypad(false);
     state.algebraicMode = 0;
@@ -392,7 +392,7 @@ void Form1::leaveAlgebraic() {
     program_.writeSettings({AlgebraicActiveRecord});
 }
 
-void Form1::showAlgebraicKeypad(bool on) {
+void MainWindow::showAlgebraicKeypad(bool on) {
     menu("sinistra").enabled = !on;
     control("ingrandisci").visible = on;
     if (on) {
@@ -424,7 +424,7 @@ void Form1::showAlgebraicKeypad(bool on) {
     }
 }
 
-void Form1::showFormulaError() {
+void MainWindow::showFormulaError() {
     CalcState& s = state;
     formula_->errorSeen = true;
     showProgress(false);

@@ -5,14 +5,14 @@
 #include <algorithm>
 
 #include "formula/evaluator.h"
-#include "rpn/form1.h"
+#include "rpn/main_window.h"
 #include "shell/program.h"
 
 namespace nubo {
 
-class Form1::FormulaBridge : public FormulaHost {
+class MainWindow::FormulaBridge : public FormulaHost {
 public:
-    explicit FormulaBridge(Form1& form) : f_(form) {}
+    explicit FormulaBridge(MainWindow& form) : f_(form) {}
     double stackValue(char reg) override {
         const CalcState& s = f_.state;
         switch (reg) {
@@ -55,7 +55,7 @@ public:
     void processEvents() override { f_.program_.platform().processEvents(); }
 
 private:
-    Form1& f_;
+    MainWindow& f_;
 };
 
 }  // namespace nubo

@@ -3,7 +3,7 @@
 
 #include "core/numfmt.h"
 #include "rpn/display_format.h"
-#include "rpn/form1.h"
+#include "rpn/main_window.h"
 #include "shell/program.h"
 
 namespace nubo {
@@ -20,15 +20,15 @@ std::optional<double> scaled(double mantissa, double exponent) {
 }
 }  // namespace
 
-std::string Form1::formatForDisplay(double v) {
+std::string MainWindow::formatForDisplay(double v) {
     state.entryOverflowed = 0;
     return formatCalculatorValue(v, state.decimals, state.sciDisplay != 0, displayBound(state.decimals),
                                  program_.separators());
 }
 
-void Form1::showX() { setDisplay(formatForDisplay(state.X)); }
+void MainWindow::showX() { setDisplay(formatForDisplay(state.X)); }
 
-void Form1::showEntry() {
+void MainWindow::showEntry() {
     auto point = state.entryText.find('.');
     std::string tail = point == std::string::npos ? std::string() : state.entryText.substr(point + 1);
     const char* sci = state.X > 0 ? "0.00E+0#" : "0.00E-0#";
@@ -42,20 +42,20 @@ void Form1::showEntry() {
     }
 }
 
-void Form1::setDisplay(const std::string& text) {
+void MainWindow::setDisplay(const std::string& text) {
     Control& display = control("visualizzatore");
     if (display.caption == text) return;
     display.caption = text;
     if (!restoringState_) refreshRegistersWindow();
 }
 
-std::string Form1::formatRegister(double v) {
+std::string MainWindow::formatRegister(double v) {
     // The windows' fields are narrow: the fixed form is kept below 10^(12 - decimals)
     // (1E+12 already shows as 1.00E+12 with two decimals).
     return formatCalculatorValue(v, state.decimals, state.sciDisplay != 0, 9 - state.decimals, program_.separators());
 }
 
-void Form1::resetExponentView() {
+void MainWindow::resetExponentView() {
     control("esponente").caption.clear();
     control("mantissa").caption.clear();
     state.mantissaValue = 0;
@@ -68,14 +68,14 @@ void Form1::resetExponentView() {
     control("visualizzatore").visible = true;
 }
 
-void Form1::finishResult() {
+void MainWindow::finishResult() {
     resetExponentView();
     showX();
     state.liftDisabled = 0;
     state.startNewEntry = 1;
 }
 
-void Form1::digitKey(int index) {
+void MainWindow::digitKey(int index) {
     program_.playDigitSound();
     focusEnter();
     if (index < 0 || index > 12) return;
@@ -120,7 +120,7 @@ void Form1::digitKey(int index) {
     showEntry();
 }
 
-void Form1::beginEntry() {
+void MainWindow::beginEntry() {
     if (!state.liftDisabled) {
         liftStack();
         state.liftDisabled = 1;
@@ -133,7 +133,7 @@ void Form1::beginEntry() {
     }
 }
 
-void Form1::exponentDigit(const std::string& keyText) {
+void MainWindow::exponentDigit(const std::string& keyText) {
     Control& exponent = control("esponente");
     std::string caption = exponent.caption;
     auto first = caption.find_first_not_of(' ');
@@ -153,7 +153,7 @@ void Form1::exponentDigit(const std::string& keyText) {
     state.numberKeyed = 1;
 }
 
-void Form1::setExponent(double e) {
+void MainWindow::setExponent(double e) {
     auto x = scaled(state.mantissaValue, e);
     if (!x) {
         program_.playErrorSound();
@@ -164,7 +164,7 @@ void Form1::setExponent(double e) {
     state.X = *x;
 }
 
-void Form1::backspaceKey() {
+void MainWindow::backspaceKey() {
     program_.playKeySound();
     focusEnter();
     abandonPendingRecall();
@@ -184,7 +184,7 @@ void Form1::backspaceKey() {
     showEntry();
 }
 
-void Form1::changeSignKey() {
+void MainWindow::changeSignKey() {
     program_.playKeySound();
     focusEnter();
     abandonPendingRecall();
@@ -198,7 +198,7 @@ void Form1::changeSignKey() {
     setDisplay(formatForDisplay(state.X));
 }
 
-void Form1::exponentKey() {
+void MainWindow::exponentKey() {
     program_.playKeySound();
     focusEnter();
     abandonPendingRecall();
@@ -227,7 +227,7 @@ void Form1::exponentKey() {
     control("visualizzatore").visible = true;
 }
 
-void Form1::sciKey() {
+void MainWindow::sciKey() {
     program_.playKeySound();
     focusEnter();
     abandonPendingRecall();
@@ -237,14 +237,14 @@ void Form1::sciKey() {
     refreshMemoriesWindow();
 }
 
-void Form1::decimalsKey() {
+void MainWindow::decimalsKey() {
     program_.playKeySound();
     focusEnter();
     if (state.keypadState == stateCashFlow) state.numberKeyed = 2;
     state.keypadState = stateDecimals;
 }
 
-void Form1::decimalsDigit(int index) {
+void MainWindow::decimalsDigit(int index) {
     state.decimals = static_cast<int16_t>(index <= 9 ? index : 0);
     state.startNewEntry = 1;
     showX();

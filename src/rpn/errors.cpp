@@ -1,11 +1,11 @@
 // The error routine of the main window.
 #include "core/numfmt.h"
-#include "rpn/form1.h"
+#include "rpn/main_window.h"
 #include "shell/program.h"
 
 namespace nubo {
 
-std::string Form1::runtimeErrorText(int number) const {
+std::string MainWindow::runtimeErrorText(int number) const {
     // The run-time library's own messages, which do not follow the program's language.
     switch (number) {
     case 5: return "Invalid procedure call or argument";
@@ -15,7 +15,7 @@ std::string Form1::runtimeErrorText(int number) const {
     }
 }
 
-void Form1::showError() {
+void MainWindow::showError() {
     CalcState& s = state;
     program_.playErrorSound();
     if (s.algebraicMode) return showFormulaError();

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/numfmt.h"
-#include "rpn/form1.h"
-#include "shell/form15.h"
+#include "rpn/main_window.h"
+#include "shell/about_box.h"
 #include "shell/program.h"
 
 namespace nubo {
@@ -13,7 +13,7 @@ namespace {
 bool between(int16_t v, int16_t low, int16_t high) { return v >= low && v <= high; }
 }  // namespace
 
-void Form1::keyDown(Event& e) {
+void MainWindow::keyDown(Event& e) {
     if (control("Frame2").visible) {
         // The algebraic keypad pages with Page Up and Page Down; other keys go to its controls.
         if (e.keyCode == key::PageDown || e.keyCode == key::PageUp) {
@@ -42,7 +42,7 @@ void Form1::keyDown(Event& e) {
     e.consumed = true;
 }
 
-void Form1::compactKeyDown(Event& e) {
+void MainWindow::compactKeyDown(Event& e) {
     // The compact key keeps the function keys working while it has the focus.
     switch (e.keyCode) {
     case key::Delete: clickControl("tasto", 13); break;
@@ -56,7 +56,7 @@ void Form1::compactKeyDown(Event& e) {
     e.consumed = true;
 }
 
-void Form1::keyPress(Event& e) {
+void MainWindow::keyPress(Event& e) {
     if (e.keyChar.size() != 1) return;
     const char c = e.keyChar[0];
     const bool algebraic = control("Frame2").visible;
@@ -159,7 +159,7 @@ void Form1::keyPress(Event& e) {
     }
 }
 
-void Form1::copyX() {
+void MainWindow::copyX() {
     program_.playKeySound();
     focusEnter();
     Platform& p = program_.platform();
@@ -167,7 +167,7 @@ void Form1::copyX() {
     p.setClipboardText(numberToText(state.X));
 }
 
-void Form1::pasteX() {
+void MainWindow::pasteX() {
     program_.playKeySound();
     focusEnter();
     CalcState& s = state;
@@ -199,16 +199,16 @@ void Form1::pasteX() {
     showX();
 }
 
-void Form1::toggleAlwaysOnTop() {
+void MainWindow::toggleAlwaysOnTop() {
     MenuItem& item = menu("piano");
     item.checked = !item.checked;
     program_.alwaysOnTop = item.checked;
     program_.platform().setAlwaysOnTop(*this, item.checked);
 }
 
-void Form1::showAbout() {
+void MainWindow::showAbout() {
     program_.playKeySound();
-    Form15& about = program_.form15();
+    AboutBox& about = program_.aboutBox();
     about.load();
     about.left = left;
     about.top = top;

@@ -1,12 +1,12 @@
 // The ten memories, "Mem" and "Ric", and the registers and memories windows.
-#include "rpn/form1.h"
-#include "rpn/form18.h"
-#include "rpn/form2.h"
+#include "rpn/main_window.h"
+#include "rpn/memories_window.h"
+#include "rpn/registers_window.h"
 #include "shell/program.h"
 
 namespace nubo {
 
-void Form1::storeKey() {
+void MainWindow::storeKey() {
     program_.playKeySound();
     focusEnter();
     state.entryOverflowed = 0;
@@ -17,7 +17,7 @@ void Form1::storeKey() {
     resetExponentView();
 }
 
-void Form1::recallKey() {
+void MainWindow::recallKey() {
     program_.playKeySound();
     focusEnter();
     state.entryOverflowed = 0;
@@ -29,7 +29,7 @@ void Form1::recallKey() {
     refreshRegistersWindow();
 }
 
-void Form1::memoryDigit(int index) {
+void MainWindow::memoryDigit(int index) {
     // "00", "000" and the decimal key count as 0.
     std::size_t d = static_cast<std::size_t>(index <= 9 ? index : 0);
     CalcState& s = state;
@@ -105,11 +105,11 @@ int companionLeft(const Form& main, const ScreenSize& screen) {
 }
 }  // namespace
 
-void Form1::registersKey() {
+void MainWindow::registersKey() {
     program_.playKeySound();
     focusEnter();
     abandonPendingRecall();
-    Form2& regs = program_.form2();
+    RegistersWindow& regs = program_.registersWindow();
     if (regs.loaded() && regs.shown) {
         regs.hide();
         state.registersWindowShown = 0;
@@ -124,11 +124,11 @@ void Form1::registersKey() {
     state.registersWindowShown = 1;
 }
 
-void Form1::memoriesKey() {
+void MainWindow::memoriesKey() {
     program_.playKeySound();
     focusEnter();
     abandonPendingRecall();
-    Form18& mems = program_.form18();
+    MemoriesWindow& mems = program_.memoriesWindow();
     if (mems.loaded() && mems.shown) {
         mems.hide();
         state.memoriesWindowShown = 0;
@@ -145,23 +145,23 @@ void Form1::memoriesKey() {
     requestActivation();
 }
 
-void Form1::refreshRegistersWindow() {
-    Form2& regs = program_.form2();
+void MainWindow::refreshRegistersWindow() {
+    RegistersWindow& regs = program_.registersWindow();
     if (!regs.loaded() || !regs.shown) return;
     regs.refresh();
     requestActivation();
 }
 
-void Form1::refreshMemoriesWindow() {
-    Form18& mems = program_.form18();
+void MainWindow::refreshMemoriesWindow() {
+    MemoriesWindow& mems = program_.memoriesWindow();
     if (!mems.loaded() || !mems.shown) return;
     mems.refresh();
     requestActivation();
 }
 
-void Form1::reopenRegisterWindows() {
+void MainWindow::reopenRegisterWindows() {
     if (state.registersWindowShown) {
-        Form2& regs = program_.form2();
+        RegistersWindow& regs = program_.registersWindow();
         regs.load();
         regs.left = left + 4460;
         regs.top = top + 280;
@@ -169,7 +169,7 @@ void Form1::reopenRegisterWindows() {
         regs.show();
     }
     if (state.memoriesWindowShown) {
-        Form18& mems = program_.form18();
+        MemoriesWindow& mems = program_.memoriesWindow();
         mems.load();
         mems.left = left + 4460;
         mems.top = top + 2380;

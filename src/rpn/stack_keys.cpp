@@ -2,12 +2,12 @@
 #include <cmath>
 
 #include "core/runtime_errors.h"
-#include "rpn/form1.h"
+#include "rpn/main_window.h"
 #include "shell/program.h"
 
 namespace nubo {
 
-void Form1::liftStack() {
+void MainWindow::liftStack() {
     CalcState& s = state;
     s.stackSpare = s.V;
     s.V = s.U;
@@ -20,7 +20,7 @@ void Form1::liftStack() {
     s.startNewEntry = 1;
 }
 
-void Form1::enterLift() {
+void MainWindow::enterLift() {
     CalcState& s = state;
     s.V = s.U;
     s.U = s.S;
@@ -31,7 +31,7 @@ void Form1::enterLift() {
     s.Y = s.X;
 }
 
-void Form1::drop() {
+void MainWindow::drop() {
     CalcState& s = state;
     s.Y = s.Z;
     s.Z = s.T;
@@ -43,7 +43,7 @@ void Form1::drop() {
     s.startNewEntry = 1;
 }
 
-void Form1::enterKey() {
+void MainWindow::enterKey() {
     program_.playKeySound();
     focusEnter();
     if (state.keypadState == stateDate) return dateEnter();
@@ -57,7 +57,7 @@ void Form1::enterKey() {
     refreshRegistersWindow();
 }
 
-void Form1::abandonPendingRecall() {
+void MainWindow::abandonPendingRecall() {
     if (state.keypadState == stateRecall && state.numberKeyed == 2) {
         state.keypadState = stateCashFlow;
         state.numberKeyed = 0;
@@ -68,7 +68,7 @@ void Form1::abandonPendingRecall() {
     }
 }
 
-bool Form1::rejectNonFinite(double result) {
+bool MainWindow::rejectNonFinite(double result) {
     if (std::isfinite(result)) return false;
     state.errorCode = 0;
     state.runtimeErrorNumber = std::isnan(result) ? runtime::invalidCall : runtime::overflow;
@@ -76,14 +76,14 @@ bool Form1::rejectNonFinite(double result) {
     return true;
 }
 
-void Form1::reportPowerFailure(int runtimeError) {
+void MainWindow::reportPowerFailure(int runtimeError) {
     program_.playErrorSound();
     std::string text = program_.text(11500) + "\r\n" + program_.text(11501) +
                        numberToText(runtimeError) + ": " + runtimeErrorText(runtimeError);
     program_.platform().messageBox(text, MsgButtons::Ok, MsgIcon::Critical, caption);
 }
 
-void Form1::operationKey(int index) {
+void MainWindow::operationKey(int index) {
     program_.playKeySound();
     focusEnter();
     if (index < 0 || index > 19) return;

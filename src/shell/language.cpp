@@ -1,6 +1,6 @@
 #include "shell/language.h"
 
-#include "rpn/form1.h"
+#include "rpn/main_window.h"
 #include "shell/program.h"
 
 namespace nubo {
@@ -48,7 +48,7 @@ void setLanguage(Program& program, const std::string& code) {
 }
 
 void applyLanguage(Program& program) {
-    Form1& f = program.form1();
+    MainWindow& f = program.mainWindow();
     for (const LanguageEntry& l : languages) {
         if (program.languageCode != l.code) continue;
         for (const LanguageEntry& other : languages) f.menu(other.menu).checked = other.offset == l.offset;

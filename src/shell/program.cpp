@@ -1,13 +1,13 @@
 #include "shell/program.h"
 
-#include "finance/form4.h"
-#include "rpn/form1.h"
-#include "rpn/form18.h"
-#include "rpn/form2.h"
-#include "rpn/form32.h"
-#include "shell/colori.h"
-#include "shell/form15.h"
-#include "shell/form35.h"
+#include "finance/calendar_window.h"
+#include "rpn/main_window.h"
+#include "rpn/memories_window.h"
+#include "rpn/registers_window.h"
+#include "rpn/keyboard_list_window.h"
+#include "shell/colour_chooser.h"
+#include "shell/about_box.h"
+#include "shell/splash_window.h"
 
 namespace nubo {
 
@@ -27,41 +27,41 @@ bool Program::startUp() {
         platform_.messageBox("Nubo cannot start: " + error, MsgButtons::Ok, MsgIcon::Critical, "Nubo!");
         return false;
     }
-    form35_ = std::make_unique<Form35>();
-    form1_ = std::make_unique<Form1>(*this);
-    form2_ = std::make_unique<Form2>(*this);
-    form18_ = std::make_unique<Form18>(*this);
-    form4_ = std::make_unique<Form4>(*this);
-    form15_ = std::make_unique<Form15>(*this);
-    form32_ = std::make_unique<Form32>(*this);
-    colori_ = std::make_unique<Colori>(*this);
+    splashWindow_ = std::make_unique<SplashWindow>();
+    mainWindow_ = std::make_unique<MainWindow>(*this);
+    registersWindow_ = std::make_unique<RegistersWindow>(*this);
+    memoriesWindow_ = std::make_unique<MemoriesWindow>(*this);
+    calendarWindow_ = std::make_unique<CalendarWindow>(*this);
+    aboutBox_ = std::make_unique<AboutBox>(*this);
+    keyboardListWindow_ = std::make_unique<KeyboardListWindow>(*this);
+    colourChooser_ = std::make_unique<ColourChooser>(*this);
     running_ = true;
     for (Form* f : forms()) f->clipboard = &platform_;
 
     // The splash window paints while the rest is read.
-    form35_->left = 1410;
-    form35_->top = 2460;
-    form35_->show();
+    splashWindow_->left = 1410;
+    splashWindow_->top = 2460;
+    splashWindow_->show();
     platform_.processEvents();
 
     installSounds();
     languageCode = "it";
     readSettingsFile();
     helpFile = languageCode == "it" ? "nubo.hlp" : "nub_en.hlp";
-    form1_->caption = "Nubo!";
+    mainWindow_->caption = "Nubo!";
     if (saveOnExit()) {
         platform_.setMousePointer(MousePointer::Hourglass);
         // The calculator state and the formula pages are read here once they have their files.
         platform_.setMousePointer(MousePointer::Default);
     }
 
-    form1_->load();
-    placement_.readPlace(*form1_);
-    if (form1_->top >= offScreenTwips) form1_->top = fallbackPlace;
-    if (form1_->left >= offScreenTwips) form1_->left = fallbackPlace;
-    form1_->show();
-    if (alwaysOnTop) platform_.setAlwaysOnTop(*form1_, true);
-    form35_->unload();
+    mainWindow_->load();
+    placement_.readPlace(*mainWindow_);
+    if (mainWindow_->top >= offScreenTwips) mainWindow_->top = fallbackPlace;
+    if (mainWindow_->left >= offScreenTwips) mainWindow_->left = fallbackPlace;
+    mainWindow_->show();
+    if (alwaysOnTop) platform_.setAlwaysOnTop(*mainWindow_, true);
+    splashWindow_->unload();
     return true;
 }
 
@@ -98,8 +98,8 @@ void Program::writeSettings(std::initializer_list<int> records) {
         platform_.messageBox(text(4025) + "\r\n" + error, MsgButtons::Ok, MsgIcon::Exclamation, "Nubo!");
 }
 
-bool Program::keyboardListShown() { return form32_->loaded() && form32_->shown; }
-void Program::toggleKeyboardListCompact() { form32_->toggleCompact(); }
+bool Program::keyboardListShown() { return keyboardListWindow_->loaded() && keyboardListWindow_->shown; }
+void Program::toggleKeyboardListCompact() { keyboardListWindow_->toggleCompact(); }
 
 void Program::openHelp() {
     // Italian help for Italian, the English help for the other languages.
@@ -114,15 +114,15 @@ void Program::openHelp() {
 
 void Program::runDialog(const std::function<void()>& run) {
     // A modal dialog must be able to come in front of a main window kept on top.
-    if (alwaysOnTop) platform_.setAlwaysOnTop(*form1_, false);
+    if (alwaysOnTop) platform_.setAlwaysOnTop(*mainWindow_, false);
     run();
-    if (alwaysOnTop) platform_.setAlwaysOnTop(*form1_, true);
+    if (alwaysOnTop) platform_.setAlwaysOnTop(*mainWindow_, true);
 }
 
 void Program::shutDown() {
     if (!running_ || shuttingDown_) return;
     shuttingDown_ = true;
-    Form1& main = *form1_;
+    MainWindow& main = *mainWindow_;
 
     // Settings that are written only now; the others were written when they changed.
     settings.algebraicActive = main.state.algebraicMode ? -1 : 0;
@@ -139,10 +139,10 @@ void Program::shutDown() {
     placement_.writeFlag("pic", compact);
 
     // The other windows close before the main window.
-    form2_->unload();
-    form4_->unload();
-    form18_->unload();
-    if (form32_->loaded()) form32_->close();
+    registersWindow_->unload();
+    calendarWindow_->unload();
+    memoriesWindow_->unload();
+    if (keyboardListWindow_->loaded()) keyboardListWindow_->close();
     if (saveOnExit()) {
         platform_.setMousePointer(MousePointer::Hourglass);
         // The calculator state and the formula pages are written here once they have their files.
@@ -150,12 +150,12 @@ void Program::shutDown() {
     }
     running_ = false;
     main.unload();
-    if (form35_) form35_->unload();
+    if (splashWindow_) splashWindow_->unload();
     shuttingDown_ = false;
 }
 
 void Program::applyAlwaysOnTop(Form& companion) {
-    platform_.setAlwaysOnTop(*form1_, alwaysOnTop);
+    platform_.setAlwaysOnTop(*mainWindow_, alwaysOnTop);
     platform_.setAlwaysOnTop(companion, alwaysOnTop);
 }
 
@@ -177,9 +177,9 @@ Form* Program::findForm(const std::string& name) {
 
 std::vector<Form*> Program::forms() {
     std::vector<Form*> all;
-    for (Form* f : std::initializer_list<Form*>{form35_.get(), form1_.get(), form2_.get(), form18_.get(),
-                                                       form4_.get(), form15_.get(),
-                                                       form32_.get(), colori_.get()})
+    for (Form* f : std::initializer_list<Form*>{splashWindow_.get(), mainWindow_.get(), registersWindow_.get(), memoriesWindow_.get(),
+                                                       calendarWindow_.get(), aboutBox_.get(),
+                                                       keyboardListWindow_.get(), colourChooser_.get()})
         if (f) all.push_back(f);
     return all;
 }

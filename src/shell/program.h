@@ -16,14 +16,14 @@
 
 namespace nubo {
 
-class Form1;
-class Form2;
-class Form18;
-class Form35;
-class Form4;
-class Form15;
-class Form32;
-class Colori;
+class MainWindow;
+class RegistersWindow;
+class MemoriesWindow;
+class SplashWindow;
+class CalendarWindow;
+class AboutBox;
+class KeyboardListWindow;
+class ColourChooser;
 
 class Program {
 public:
@@ -76,13 +76,13 @@ public:
     bool alwaysOnTop = false;
     void applyAlwaysOnTop(Form& companion);
 
-    Form1& form1() { return *form1_; }
-    Form2& form2() { return *form2_; }
-    Form18& form18() { return *form18_; }
-    Form4& form4() { return *form4_; }
-    Form15& form15() { return *form15_; }
-    Form32& form32() { return *form32_; }
-    Colori& colori() { return *colori_; }
+    MainWindow& mainWindow() { return *mainWindow_; }
+    RegistersWindow& registersWindow() { return *registersWindow_; }
+    MemoriesWindow& memoriesWindow() { return *memoriesWindow_; }
+    CalendarWindow& calendarWindow() { return *calendarWindow_; }
+    AboutBox& aboutBox() { return *aboutBox_; }
+    KeyboardListWindow& keyboardListWindow() { return *keyboardListWindow_; }
+    ColourChooser& colourChooser() { return *colourChooser_; }
     // The keyboard list window.
     bool keyboardListShown();
     void toggleKeyboardListCompact();
@@ -103,14 +103,14 @@ private:
     Platform& platform_;
     TextTable texts_;
     PlacementStore placement_;
-    std::unique_ptr<Form35> form35_;
-    std::unique_ptr<Form1> form1_;
-    std::unique_ptr<Form2> form2_;
-    std::unique_ptr<Form18> form18_;
-    std::unique_ptr<Form4> form4_;
-    std::unique_ptr<Form15> form15_;
-    std::unique_ptr<Form32> form32_;
-    std::unique_ptr<Colori> colori_;
+    std::unique_ptr<SplashWindow> splashWindow_;
+    std::unique_ptr<MainWindow> mainWindow_;
+    std::unique_ptr<RegistersWindow> registersWindow_;
+    std::unique_ptr<MemoriesWindow> memoriesWindow_;
+    std::unique_ptr<CalendarWindow> calendarWindow_;
+    std::unique_ptr<AboutBox> aboutBox_;
+    std::unique_ptr<KeyboardListWindow> keyboardListWindow_;
+    std::unique_ptr<ColourChooser> colourChooser_;
     bool running_ = false;
     bool shuttingDown_ = false;
 };

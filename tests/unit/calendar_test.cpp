@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/headless_platform.h"
-#include "finance/form4.h"
+#include "finance/calendar_window.h"
 #include "shell/program.h"
 
 using namespace nubo;
@@ -30,17 +30,17 @@ std::string two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 // Checks every cell against a month that starts in cell `firstCell` and has
 // `length` days; `today` is 0 when today is not in the month shown.
-void expectGrid(Form4& f, int firstCell, int length, int lastDayBefore, int today, const std::string& what) {
-    for (int i = 0; i < Form4::cellCount; ++i) {
+void expectGrid(CalendarWindow& f, int firstCell, int length, int lastDayBefore, int today, const std::string& what) {
+    for (int i = 0; i < CalendarWindow::cellCount; ++i) {
         const Control& cell = f.control("giorno_ca", i);
         std::string text;
-        Colour colour = Form4::outsideColour;
+        Colour colour = CalendarWindow::outsideColour;
         if (i < firstCell) {
             text = two(lastDayBefore - firstCell + 1 + i);
         } else if (i < firstCell + length) {
             const int d = i - firstCell + 1;
             text = two(d);
-            colour = d == today ? Form4::todayColour : Form4::monthColour;
+            colour = d == today ? CalendarWindow::todayColour : CalendarWindow::monthColour;
         } else {
             text = two(i - firstCell - length + 1);
         }
@@ -68,7 +68,7 @@ TEST(Calendar, OpensOnTodaysMonthWithMondayFirst) {
     for (const Row& row : rows) {
         Calendar c(row.today);
         ASSERT_TRUE(c.started);
-        Form4 f(c.program);
+        CalendarWindow f(c.program);
         f.load();
         const std::string what = std::to_string(row.today.year) + "-" + std::to_string(row.today.month);
         EXPECT_EQ(f.control("mese1").caption, row.month) << what;
@@ -81,7 +81,7 @@ TEST(Calendar, OpensOnTodaysMonthWithMondayFirst) {
 
 TEST(Calendar, SpinnersRedrawOtherMonthsAndYears) {
     Calendar c(day(2024, 9, 15));
-    Form4 f(c.program);
+    CalendarWindow f(c.program);
     f.load();
 
     f.setValue("VScroll1", -1, 2);
@@ -117,7 +117,7 @@ TEST(Calendar, TypedMonthsAndYearsAreReadWhenTheBoxIsLeft) {
     };
     for (const Row& row : rows) {
         Calendar c(day(2024, 9, 15), row.region);
-        Form4 f(c.program);
+        CalendarWindow f(c.program);
         f.load();
         f.typeText("mese1", -1, row.typed);
         f.setFocus("anno_ca");
@@ -133,7 +133,7 @@ TEST(Calendar, TypedMonthsAndYearsAreReadWhenTheBoxIsLeft) {
     }
 
     Calendar c(day(2024, 9, 15));
-    Form4 f(c.program);
+    CalendarWindow f(c.program);
     f.load();
     f.typeText("anno_ca", -1, "2000");
     f.setFocus("mese1");
@@ -151,7 +151,7 @@ TEST(Calendar, TypedMonthsAndYearsAreReadWhenTheBoxIsLeft) {
     f.setFocus("mese1");
     EXPECT_EQ(f.control("anno_ca").caption, "2024");
     EXPECT_EQ(f.control("VScroll2").value, 0);
-    EXPECT_EQ(f.control("giorno_ca", 20).backColour, Form4::todayColour);
+    EXPECT_EQ(f.control("giorno_ca", 20).backColour, CalendarWindow::todayColour);
 }
 
 TEST(Calendar, CaptionAndHeadersFollowTheRegionalNames) {
@@ -167,7 +167,7 @@ TEST(Calendar, CaptionAndHeadersFollowTheRegionalNames) {
     for (const Row& row : rows) {
         Calendar c(day(2024, 8, 31), row.region);
         c.program.alwaysOnTop = true;
-        Form4 f(c.program);
+        CalendarWindow f(c.program);
         f.placeAndShow(c.program.placement());
         EXPECT_EQ(f.caption, row.caption);
         for (int i = 0; i < 7; ++i) EXPECT_EQ(f.control("Text1", i).caption, row.headers[i]) << row.region << i;
@@ -178,7 +178,7 @@ TEST(Calendar, CaptionAndHeadersFollowTheRegionalNames) {
 
 TEST(Calendar, DoubleClickPicksTheCellsDayInTheMonthShown) {
     Calendar c(day(2024, 9, 15));
-    Form4 f(c.program);
+    CalendarWindow f(c.program);
     f.load();
     EXPECT_TRUE(f.dblClickControl("giorno_ca", 6));  // nobody listening yet: nothing happens
 
@@ -212,7 +212,7 @@ TEST(Calendar, ClosingStoresThePlaceUnlessMinimised) {
     };
     for (const Row& row : rows) {
         Calendar c(day(2024, 9, 15));
-        Form4 f(c.program);
+        CalendarWindow f(c.program);
         f.placeAndShow(c.program.placement());
         EXPECT_EQ(f.top, 150);
         EXPECT_EQ(f.left, 0);
@@ -227,7 +227,7 @@ TEST(Calendar, ClosingStoresThePlaceUnlessMinimised) {
         EXPECT_EQ(c.platform.getSetting("Nubo", "posizione", "CA_vert", "<absent>"), row.storedTop);
         if (row.windowState == 1) continue;
         EXPECT_EQ(c.platform.getSetting("Nubo", "posizione", "CA_orr", "<absent>"), " 2400");
-        Form4 again(c.program);
+        CalendarWindow again(c.program);
         again.placeAndShow(c.program.placement());
         EXPECT_EQ(again.top, 1200);
         EXPECT_EQ(again.left, 2400);

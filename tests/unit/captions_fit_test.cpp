@@ -8,7 +8,7 @@
 #include "core/headless_platform.h"
 #include "qt/binding.h"
 #include "qt/widget_style.h"
-#include "rpn/form1.h"
+#include "rpn/main_window.h"
 #include "shell/program.h"
 
 using namespace nubo;
@@ -24,7 +24,7 @@ TEST(CaptionsFit, EveryKeyOfTheMainWindowInEveryLanguage) {
     Program program(platform);
     ASSERT_TRUE(program.startUp());
     QtBinding binding(program);
-    Form1& f = program.form1();
+    MainWindow& f = program.mainWindow();
     for (const char* menu : {"ita", "eng", "deu", "spa"}) {
         f.clickMenu(menu);
         for (const auto& c : f.controls()) {

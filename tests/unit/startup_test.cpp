@@ -7,9 +7,9 @@
 
 #include "core/headless_platform.h"
 #include "core/recordfile.h"
-#include "rpn/form1.h"
-#include "rpn/form18.h"
-#include "rpn/form2.h"
+#include "rpn/main_window.h"
+#include "rpn/memories_window.h"
+#include "rpn/registers_window.h"
 #include "shell/program.h"
 
 using namespace nubo;
@@ -37,14 +37,14 @@ TEST(StartUp, StoredPlacesAndTheScreenEdges) {
         if (row.left) platform.saveSetting("nubo", "POSIZIONE", "orrizzontale", row.left);
         Program program(platform);
         ASSERT_TRUE(program.startUp());
-        Form1& main = program.form1();
+        MainWindow& main = program.mainWindow();
         EXPECT_EQ(main.top, row.mainTop) << row.top;
         EXPECT_EQ(main.left, row.mainLeft) << row.left;
         main.clickControl("regist");
         main.clickControl("memorie");
-        EXPECT_EQ(program.form2().top, row.regsTop) << row.top;
-        EXPECT_EQ(program.form2().left, row.regsLeft) << row.left;
-        EXPECT_EQ(program.form18().top, row.memsTop) << row.top;
+        EXPECT_EQ(program.registersWindow().top, row.regsTop) << row.top;
+        EXPECT_EQ(program.registersWindow().left, row.regsLeft) << row.left;
+        EXPECT_EQ(program.memoriesWindow().top, row.memsTop) << row.top;
         program.shutDown();
         EXPECT_EQ(platform.getSetting("Nubo", "posizione", "verticale", ""), " " + std::to_string(row.mainTop));
     }
@@ -55,25 +55,25 @@ TEST(StartUp, MinimisedWindowKeepsItsPlaceButTheCompactFlagIsStored) {
     {
         Program program(platform);
         ASSERT_TRUE(program.startUp());
-        program.form1().left = 3000;
+        program.mainWindow().left = 3000;
         program.shutDown();
     }
     {
         Program program(platform);
         ASSERT_TRUE(program.startUp());
-        EXPECT_EQ(program.form1().left, 3000);
-        program.form1().left = 5000;
-        program.form1().clickControl("piccolo");
-        EXPECT_EQ(program.form1().height, 1600);
-        program.form1().windowState = 1;
+        EXPECT_EQ(program.mainWindow().left, 3000);
+        program.mainWindow().left = 5000;
+        program.mainWindow().clickControl("piccolo");
+        EXPECT_EQ(program.mainWindow().height, 1600);
+        program.mainWindow().windowState = 1;
         program.shutDown();
     }
     EXPECT_EQ(platform.getSetting("Nubo", "posizione", "orrizzontale", "none"), " 3000");
     EXPECT_EQ(platform.getSetting("Nubo", "posizione", "pic", "none"), "-1");
     Program again(platform);
     ASSERT_TRUE(again.startUp());
-    EXPECT_EQ(again.form1().height, 1600);
-    EXPECT_EQ(again.form1().left, 3000);
+    EXPECT_EQ(again.mainWindow().height, 1600);
+    EXPECT_EQ(again.mainWindow().left, 3000);
 }
 
 TEST(StartUp, ADamagedSettingsFileIsReportedOnceAndKeepsWhatItCould) {
@@ -94,10 +94,10 @@ TEST(StartUp, ADamagedSettingsFileIsReportedOnceAndKeepsWhatItCould) {
         EXPECT_EQ(platform.unreadMessages.front(), "The settings file was damaged: some settings are back to their defaults.");
         platform.unreadMessages.clear();
         EXPECT_EQ(program.languageCode, "en");
-        EXPECT_TRUE(program.form1().menu("uscita").checked);
-        EXPECT_TRUE(program.form1().control("slv").visible);
-        EXPECT_EQ(program.form1().control("indica").caption, "U");
-        EXPECT_EQ(program.form1().control("Command1", 10).caption, ".");
+        EXPECT_TRUE(program.mainWindow().menu("uscita").checked);
+        EXPECT_TRUE(program.mainWindow().control("slv").visible);
+        EXPECT_EQ(program.mainWindow().control("indica").caption, "U");
+        EXPECT_EQ(program.mainWindow().control("Command1", 10).caption, ".");
         EXPECT_EQ(program.soundMode, 1);
         program.shutDown();
     }
@@ -117,7 +117,7 @@ TEST(StartUp, RandomBytesInTheSettingsFileNeverStopTheProgram) {
         out.close();
         Program program(platform);
         ASSERT_TRUE(program.startUp());
-        EXPECT_TRUE(program.form1().shown);
+        EXPECT_TRUE(program.mainWindow().shown);
         EXPECT_LE(platform.unreadMessages.size(), 1u);
         program.shutDown();
         // After one run the file is whole again: no more messages.
@@ -134,8 +134,8 @@ TEST(StartUp, ColoursCarryOverAndReachTheirControls) {
         Program program(platform);
         ASSERT_TRUE(program.startUp());
         // First start: a yellow display on keypads of the system's button face.
-        EXPECT_EQ(program.form1().control("label1").backColour, 0x0000FFFFu);
-        EXPECT_EQ(program.form1().control("Frame1").backColour, colourButtonFace);
+        EXPECT_EQ(program.mainWindow().control("label1").backColour, 0x0000FFFFu);
+        EXPECT_EQ(program.mainWindow().control("Frame1").backColour, colourButtonFace);
         program.displayBack = 0x00FFC080;
         program.displayFore = 0x000000FF;
         program.calculatorFore = 0x00008000;
@@ -143,7 +143,7 @@ TEST(StartUp, ColoursCarryOverAndReachTheirControls) {
     }
     Program again(platform);
     ASSERT_TRUE(again.startUp());
-    Form1& f = again.form1();
+    MainWindow& f = again.mainWindow();
     EXPECT_EQ(f.control("label1").backColour, 0x00FFC080u);
     EXPECT_EQ(f.control("Picture1").backColour, 0x00FFC080u);
     EXPECT_EQ(f.control("indica").foreColour, 0x000000FFu);

@@ -1,23 +1,23 @@
-#include "rpn/form1.h"
+#include "rpn/main_window.h"
 
 #include "core/numfmt.h"
 #include "formula/formula_bridge.h"
-#include "rpn/form1_layout.h"
-#include "rpn/form32.h"
-#include "shell/colori.h"
+#include "rpn/main_window_layout.h"
+#include "rpn/keyboard_list_window.h"
+#include "shell/colour_chooser.h"
 #include "shell/language.h"
 #include "shell/program.h"
 
 namespace nubo {
 
-Form1::Form1(Program& program) : Form("form1"), program_(program) {
+MainWindow::MainWindow(Program& program) : Form("form1"), program_(program) {
     buildForm1Layout(*this);
     createFormulaEvaluator();
     wireHandlers();
     wireAlgebraicKeypad();
 }
 
-void Form1::wireHandlers() {
+void MainWindow::wireHandlers() {
     on(EventType::Load, "", [this](Event&) { onLoad(); });
     on(EventType::Click, "Command1", [this](Event& e) { digitKey(e.index); });
     on(EventType::Click, "CancUno", [this](Event&) { backspaceKey(); });
@@ -100,7 +100,7 @@ void Form1::wireHandlers() {
     for (auto [item, colour] : colourMenu)
         onMenu(item, [this, colour = colour](Event&) {
             Colour& target = program_.*colour;
-            program_.runDialog([this, &target] { target = program_.colori().choose(target); });
+            program_.runDialog([this, &target] { target = program_.colourChooser().choose(target); });
             applyColours();
         });
     onMenu("gui", [this](Event&) { program_.openHelp(); });
@@ -112,7 +112,7 @@ void Form1::wireHandlers() {
     });
 }
 
-void Form1::onLoad() {
+void MainWindow::onLoad() {
     const SettingsRecords& settings = program_.settings;
     program_.compact = program_.placement().readFlag("pic", false);
     if (program_.compact) height = compactHeight;
@@ -141,7 +141,7 @@ void Form1::onLoad() {
     focusEnter();
 }
 
-void Form1::applyColours() {
+void MainWindow::applyColours() {
     for (const char* name : {"label1", "Picture1"}) control(name).backColour = program_.displayBack;
     for (const char* name : {"an", "indica", "slv", "controll", "indicatore"})
         control(name).foreColour = program_.displayFore;
@@ -149,7 +149,7 @@ void Form1::applyColours() {
     control("calend").foreColour = program_.calculatorFore;
 }
 
-void Form1::toggleSaveOnExit() {
+void MainWindow::toggleSaveOnExit() {
     MenuItem& item = menu("uscita");
     item.checked = !item.checked;
     control("slv").visible = item.checked;
@@ -157,29 +157,29 @@ void Form1::toggleSaveOnExit() {
     program_.writeSettings({SaveOnExitRecord});
 }
 
-void Form1::toggleCompact(int fullHeight) {
+void MainWindow::toggleCompact(int fullHeight) {
     program_.playKeySound();
     program_.compact = !program_.compact;
     height = program_.compact ? compactHeight : fullHeight;
 }
 
-void Form1::setSoundMode(int mode) {
+void MainWindow::setSoundMode(int mode) {
     program_.soundMode = mode;
     checkSoundMenu();
     program_.settings.soundMode = static_cast<int16_t>(mode);
     program_.writeSettings({SoundRecord});
 }
 
-void Form1::checkSoundMenu() {
+void MainWindow::checkSoundMenu() {
     menu("suo").checked = program_.soundMode == 2;
     menu("suo1").checked = program_.soundMode == 1;
     menu("suo2").checked = program_.soundMode == 0;
 }
 
-void Form1::toggleKeyboardList() {
+void MainWindow::toggleKeyboardList() {
     MenuItem& item = menu("tasti");
     item.checked = !item.checked;
-    Form32& list = program_.form32();
+    KeyboardListWindow& list = program_.keyboardListWindow();
     if (!item.checked) {
         list.close();
         return;
@@ -188,18 +188,18 @@ void Form1::toggleKeyboardList() {
     list.open();
 }
 
-void Form1::toggleLeftJustify() {
+void MainWindow::toggleLeftJustify() {
     MenuItem& item = menu("sinistra");
     item.checked = !item.checked;
     state.leftJustify = item.checked ? -1 : 0;
     control("visualizzatore").alignment = item.checked ? Alignment::Left : Alignment::Right;
 }
 
-std::string Form1::format(double v, const char* pattern) {
+std::string MainWindow::format(double v, const char* pattern) {
     return formatNumber(v, pattern, program_.separators());
 }
 
-void Form1::handBack(double value) {
+void MainWindow::handBack(double value) {
     state.X = value;
     showX();
     refreshRegistersWindow();

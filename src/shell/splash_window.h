@@ -5,9 +5,9 @@
 
 namespace nubo {
 
-class Form35 : public Form {
+class SplashWindow : public Form {
 public:
-    Form35();
+    SplashWindow();
 };
 
 }  // namespace nubo

@@ -19,10 +19,10 @@ class FormulaEvaluator;
 
 enum class FinancialRegister { n, i, PV, PMT, FV };
 
-class Form1 : public Form {
+class MainWindow : public Form {
 public:
-    explicit Form1(Program& program);
-    ~Form1() override;
+    explicit MainWindow(Program& program);
+    ~MainWindow() override;
 
     CalcState state;
 

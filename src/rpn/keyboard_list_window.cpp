@@ -1,9 +1,9 @@
-#include "rpn/form32.h"
+#include "rpn/keyboard_list_window.h"
 
 #include <algorithm>
 #include <array>
 
-#include "rpn/form1.h"
+#include "rpn/main_window.h"
 #include "shell/placement.h"
 #include "shell/program.h"
 
@@ -94,9 +94,9 @@ const Group englishAlgebraic[] = {
 
 std::string entryLine(const std::string& entry) {
     if (auto colon = entry.find(": "); colon != std::string::npos)
-        return Form32::dottedLine(entry.substr(0, colon), entry.substr(colon + 2));
+        return KeyboardListWindow::dottedLine(entry.substr(0, colon), entry.substr(colon + 2));
     if (auto open = entry.find(" ("); open != std::string::npos && entry.back() == ')')
-        return Form32::dottedLine(entry.substr(0, open), entry.substr(open + 2, entry.size() - open - 3));
+        return KeyboardListWindow::dottedLine(entry.substr(0, open), entry.substr(open + 2, entry.size() - open - 3));
     return entry;
 }
 
@@ -125,19 +125,19 @@ const char* const listNames[] = {"List1", "List2", "List3", "List4"};
 
 }  // namespace
 
-std::string Form32::dottedLine(const std::string& key, const std::string& command) {
+std::string KeyboardListWindow::dottedLine(const std::string& key, const std::string& command) {
     const std::size_t used = utf8Length(key) + 1;
     const std::size_t dots = used + fewestDots < keyColumn ? keyColumn - used : fewestDots;
     return key + " " + std::string(dots, '.') + " " + command;
 }
 
-const std::vector<std::string>& Form32::listLines(int list) {
+const std::vector<std::string>& KeyboardListWindow::listLines(int list) {
     static const std::array<std::vector<std::string>, 4> lists = {
         linesOf(italianRpn), linesOf(italianAlgebraic), linesOf(englishRpn), linesOf(englishAlgebraic)};
     return lists.at(static_cast<std::size_t>(list));
 }
 
-Form32::Form32(Program& program) : Form("Form32"), program_(program) {
+KeyboardListWindow::KeyboardListWindow(Program& program) : Form("Form32"), program_(program) {
     caption = "Tastiera";
     minButton = false;
     showInTaskbar = false;
@@ -187,24 +187,24 @@ Form32::Form32(Program& program) : Form("Form32"), program_(program) {
     on(EventType::Unload, "", [this](Event&) { program_.placement().writePlace(*this); });
 }
 
-void Form32::open() {
+void KeyboardListWindow::open() {
     load();
     program_.placement().readPlace(*this);
     program_.platform().setAlwaysOnTop(*this, true);
     show();
-    program_.form1().requestActivation();
+    program_.mainWindow().requestActivation();
 }
 
-void Form32::close() { unload(); }
+void KeyboardListWindow::close() { unload(); }
 
-void Form32::toggleCompact() {
+void KeyboardListWindow::toggleCompact() {
     compact = !compact;
     height = compact ? compactHeight : fullHeight;
 }
 
-void Form32::showListForLanguage() {
+void KeyboardListWindow::showListForLanguage() {
     const std::string& language = program_.languageCode;
-    const bool algebraic = program_.form1().control("Frame2").visible;
+    const bool algebraic = program_.mainWindow().control("Frame2").visible;
     int shown = -1;
     if (language == "it")
         shown = algebraic ? 1 : 0;
@@ -213,10 +213,10 @@ void Form32::showListForLanguage() {
     for (int i = 0; i < 4; ++i) control(listNames[i]).visible = i == shown;
 }
 
-void Form32::giveBackActivation() {
-    program_.platform().setAlwaysOnTop(program_.form1(), program_.alwaysOnTop);
+void KeyboardListWindow::giveBackActivation() {
+    program_.platform().setAlwaysOnTop(program_.mainWindow(), program_.alwaysOnTop);
     program_.platform().setAlwaysOnTop(*this, true);
-    program_.form1().requestActivation();
+    program_.mainWindow().requestActivation();
 }
 
 }  // namespace nubo

@@ -1,6 +1,6 @@
-#include "rpn/form2.h"
+#include "rpn/registers_window.h"
 
-#include "rpn/form1.h"
+#include "rpn/main_window.h"
 #include "shell/program.h"
 
 namespace nubo {
@@ -10,7 +10,7 @@ constexpr Colour white = 0x00FFFFFF;
 constexpr int rowTop = 120, rowPitch = 380, rowHeight = 315;
 }  // namespace
 
-Form2::Form2(Program& program) : Form("Form2"), program_(program) {
+RegistersWindow::RegistersWindow(Program& program) : Form("Form2"), program_(program) {
     caption = "Registri";
     fixedBorder = true;
     minButton = false;
@@ -45,13 +45,13 @@ Form2::Form2(Program& program) : Form("Form2"), program_(program) {
     on(EventType::Activate, "", [this](Event&) {
         program_.applyAlwaysOnTop(*this);
         refresh();
-        program_.form1().requestActivation();
+        program_.mainWindow().requestActivation();
     });
-    on(EventType::Unload, "", [this](Event&) { program_.form1().state.registersWindowShown = 0; });
+    on(EventType::Unload, "", [this](Event&) { program_.mainWindow().state.registersWindowShown = 0; });
 }
 
-void Form2::refresh() {
-    const CalcState& s = program_.form1().state;
+void RegistersWindow::refresh() {
+    const CalcState& s = program_.mainWindow().state;
     static const char* lower[4] = {"T", "Z", "Y", "X"};
     static const char* upper[4] = {"V", "U", "S", "R"};
     const double lowerValues[4] = {s.T, s.Z, s.Y, s.X};
@@ -59,9 +59,9 @@ void Form2::refresh() {
     for (int row = 0; row < 4; ++row) {
         control("nome", row).caption = showUpperStack ? upper[row] : lower[row];
         control("registro", row).caption =
-            program_.form1().formatRegister(showUpperStack ? upperValues[row] : lowerValues[row]);
+            program_.mainWindow().formatRegister(showUpperStack ? upperValues[row] : lowerValues[row]);
     }
-    control("ult_valore").caption = program_.form1().formatRegister(s.lastX);
+    control("ult_valore").caption = program_.mainWindow().formatRegister(s.lastX);
 }
 
 }  // namespace nubo

@@ -49,9 +49,9 @@ Rgb fromColour(Colour colour);
 // `striscia` (241 lines, 240 at the top, 14.785 twips a unit) with the arrow
 // `freccia`; the boxes `ton`, `sat`, `lum` (0..240) and `ROSSO`, `VERDE`,
 // `BLUE` (0..255); the preview `anteprima`; the keys `ok` and `annulla`.
-class Colori : public Form {
+class ColourChooser : public Form {
 public:
-    explicit Colori(Program& program);
+    explicit ColourChooser(Program& program);
 
     // Loads the window, shows `initial` and runs the window modally. Returns
     // the preview colour after "OK"; `initial` after the cancel key, Escape or

@@ -14,9 +14,9 @@ namespace nubo {
 class PlacementStore;
 class Program;
 
-class Form4 : public Form {
+class CalendarWindow : public Form {
 public:
-    explicit Form4(Program& program);
+    explicit CalendarWindow(Program& program);
 
     // Loads the window, puts it where the user last left it and shows it.
     void placeAndShow(PlacementStore& placement);

@@ -13,9 +13,9 @@ namespace nubo {
 
 class Program;
 
-class Form32 : public Form {
+class KeyboardListWindow : public Form {
 public:
-    explicit Form32(Program& program);
+    explicit KeyboardListWindow(Program& program);
 
     // Loads the window, puts it where the user left it, above all windows, and
     // shows it while the main window stays the active one.

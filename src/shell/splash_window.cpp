@@ -1,4 +1,4 @@
-#include "shell/form35.h"
+#include "shell/splash_window.h"
 
 namespace nubo {
 
@@ -6,7 +6,7 @@ namespace {
 constexpr Colour darkBlue = 0x00C00000, red = 0x000000FF, navy = 0x00800000;
 }
 
-Form35::Form35() : Form("Form35") {
+SplashWindow::SplashWindow() : Form("Form35") {
     caption = "Nubo!";
     width = 3576;
     height = 1620;

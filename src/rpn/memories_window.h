@@ -1,5 +1,5 @@
-// The registers window `Form2` ("Registri"): the stack four levels at a time
-// and last x.
+// The memories window `Form18` ("Memorie"): the ten memories and the
+// time-value-of-money registers.
 #pragma once
 
 #include "core/form.h"
@@ -8,12 +8,11 @@ namespace nubo {
 
 class Program;
 
-class Form2 : public Form {
+class MemoriesWindow : public Form {
 public:
-    explicit Form2(Program& program);
+    explicit MemoriesWindow(Program& program);
     // Redraws every value from the calculator state.
     void refresh();
-    bool showUpperStack = false;
 
 private:
     Program& program_;

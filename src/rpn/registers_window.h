@@ -1,5 +1,5 @@
-// The memories window `Form18` ("Memorie"): the ten memories and the
-// time-value-of-money registers.
+// The registers window `Form2` ("Registri"): the stack four levels at a time
+// and last x.
 #pragma once
 
 #include "core/form.h"
@@ -8,11 +8,12 @@ namespace nubo {
 
 class Program;
 
-class Form18 : public Form {
+class RegistersWindow : public Form {
 public:
-    explicit Form18(Program& program);
+    explicit RegistersWindow(Program& program);
     // Redraws every value from the calculator state.
     void refresh();
+    bool showUpperStack = false;
 
 private:
     Program& program_;

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "core/headless_platform.h"
-#include "shell/colori.h"
+#include "shell/colour_chooser.h"
 #include "shell/program.h"
 
 using namespace nubo;
@@ -105,15 +105,15 @@ namespace {
 struct ChooserFixture {
     HeadlessPlatform platform;
     Program program{platform};
-    std::optional<Colori> colori;
+    std::optional<ColourChooser> colourChooser;
 
     ChooserFixture() {
         EXPECT_TRUE(program.startUp());
-        colori.emplace(program);
+        colourChooser.emplace(program);
     }
-    Colour run(Colour initial, std::function<void(Colori&)> user) {
-        platform.onRunModal = [&user](Form& form) { user(static_cast<Colori&>(form)); };
-        return colori->choose(initial);
+    Colour run(Colour initial, std::function<void(ColourChooser&)> user) {
+        platform.onRunModal = [&user](Form& form) { user(static_cast<ColourChooser&>(form)); };
+        return colourChooser->choose(initial);
     }
 };
 
@@ -152,23 +152,23 @@ std::optional<std::pair<int, int>> marker(Form& f) {
 TEST(ColourChooser, ShowsTheInitialColourAndEveryWayOutReturnsTheRightOne) {
     struct Row {
         const char* how;
-        std::function<void(Colori&)> leave;
+        std::function<void(ColourChooser&)> leave;
         bool keeps;      // the chosen colour is returned
         bool keySound;   // a key was pressed
     };
     const std::vector<Row> rows = {
-        {"OK key", [](Colori& f) { f.clickControl("ok"); }, true, true},
-        {"Enter", [](Colori& f) { f.sendKey(key::Return, 0, "\r"); }, true, true},
-        {"cancel key", [](Colori& f) { f.clickControl("annulla"); }, false, true},
-        {"Escape", [](Colori& f) { f.sendKey(key::Escape, 0, ""); }, false, true},
-        {"close box", [](Colori& f) { f.unload(); }, false, false},
-        {"no answer", [](Colori&) {}, false, false},
+        {"OK key", [](ColourChooser& f) { f.clickControl("ok"); }, true, true},
+        {"Enter", [](ColourChooser& f) { f.sendKey(key::Return, 0, "\r"); }, true, true},
+        {"cancel key", [](ColourChooser& f) { f.clickControl("annulla"); }, false, true},
+        {"Escape", [](ColourChooser& f) { f.sendKey(key::Escape, 0, ""); }, false, true},
+        {"close box", [](ColourChooser& f) { f.unload(); }, false, false},
+        {"no answer", [](ColourChooser&) {}, false, false},
     };
     const Colour initial = 0x00808080;  // a grey the model itself cannot make exactly
     for (const Row& row : rows) {
         ChooserFixture t;
         t.platform.sounds.clear();
-        const Colour chosen = t.run(initial, [&](Colori& f) {
+        const Colour chosen = t.run(initial, [&](ColourChooser& f) {
             EXPECT_TRUE(f.shown) << row.how;
             EXPECT_EQ(boxes(f, {"ROSSO", "VERDE", "BLUE"}), "128 128 128") << row.how;
             EXPECT_EQ(boxes(f, {"ton", "sat", "lum"}), "120 0 120") << row.how;
@@ -181,7 +181,7 @@ TEST(ColourChooser, ShowsTheInitialColourAndEveryWayOutReturnsTheRightOne) {
             row.leave(f);
         });
         EXPECT_EQ(chosen, row.keeps ? Colour{0x008080FF} : initial) << row.how;
-        EXPECT_FALSE(t.colori->loaded()) << row.how;
+        EXPECT_FALSE(t.colourChooser->loaded()) << row.how;
         EXPECT_EQ(t.platform.sounds, row.keySound ? std::vector<std::string>{"tasto.wav"} : std::vector<std::string>{})
             << row.how;
     }
@@ -189,13 +189,13 @@ TEST(ColourChooser, ShowsTheInitialColourAndEveryWayOutReturnsTheRightOne) {
 
 TEST(ColourChooser, ReopensFromTheColourPassedNotFromTheLastRun) {
     ChooserFixture t;
-    EXPECT_EQ(t.run(0x000000FF, [](Colori& f) {
+    EXPECT_EQ(t.run(0x000000FF, [](ColourChooser& f) {
         f.typeText("lum", -1, "60");
         f.clickControl("ok");
     }), 0x00000080u);
-    t.run(0x00FF0000, [](Colori& f) {
+    t.run(0x00FF0000, [](ColourChooser& f) {
         EXPECT_EQ(boxes(f, {"ton", "sat", "lum"}), "160 240 120");
-        EXPECT_NEAR(arrowPoints(f), 120 * Colori::luminosityTwips, 1);
+        EXPECT_NEAR(arrowPoints(f), 120 * ColourChooser::luminosityTwips, 1);
         EXPECT_EQ(marker(f), (std::pair{1770, 0}));
         f.clickControl("annulla");
     });
@@ -216,7 +216,7 @@ TEST(ColourChooser, ValuesBeyondTheLimitsBecomeTheLimit) {
     };
     for (const Row& row : rows) {
         ChooserFixture t;
-        t.run(0x00336699, [&](Colori& f) {
+        t.run(0x00336699, [&](ColourChooser& f) {
             f.typeText(row.box, -1, row.typed);
             EXPECT_EQ(f.control(row.box).caption, row.shown) << row.box << " " << row.typed;
             EXPECT_EQ(f.control("anteprima").backColour, row.rgbSide ? fromRgbBoxes(f) : fromHslBoxes(f))
@@ -227,7 +227,7 @@ TEST(ColourChooser, ValuesBeyondTheLimitsBecomeTheLimit) {
 
 TEST(ColourChooser, TypingHueOrSaturationMovesTheMarker) {
     ChooserFixture t;
-    t.run(0x000000FF, [](Colori& f) {
+    t.run(0x000000FF, [](ColourChooser& f) {
         EXPECT_EQ(marker(f), (std::pair{0, 0}));
         f.typeText("ton", -1, "120");
         EXPECT_EQ(marker(f), (std::pair{1327, 0}));
@@ -235,13 +235,13 @@ TEST(ColourChooser, TypingHueOrSaturationMovesTheMarker) {
         EXPECT_EQ(marker(f), (std::pair{1327, 2126}));
         f.typeText("lum", -1, "30");
         EXPECT_EQ(marker(f), (std::pair{1327, 2126}));
-        EXPECT_NEAR(arrowPoints(f), 210 * Colori::luminosityTwips, 1);
+        EXPECT_NEAR(arrowPoints(f), 210 * ColourChooser::luminosityTwips, 1);
     });
 }
 
 TEST(ColourChooser, DraggingInTheFieldSetsHueAndSaturation) {
     ChooserFixture t;
-    t.run(0x000000FF, [&t](Colori& f) {
+    t.run(0x000000FF, [&t](ColourChooser& f) {
         const std::vector<DrawOp> stripBefore = f.control("striscia").drawing;
         ASSERT_TRUE(f.mouse("campo", -1, EventType::MouseDown, 1, 553, 1181));
         EXPECT_EQ(boxes(f, {"ton", "sat"}), "50 140");
@@ -279,7 +279,7 @@ TEST(ColourChooser, DraggingInTheFieldSetsHueAndSaturation) {
 
 TEST(ColourChooser, TheStripShowsEveryLuminosityOfTheColour) {
     ChooserFixture t;
-    t.run(0x0000FF00, [](Colori& f) {
+    t.run(0x0000FF00, [](ColourChooser& f) {
         const Control& strip = f.control("striscia");
         ASSERT_EQ(strip.drawing.size(), 241u);
         for (std::size_t i = 0; i < strip.drawing.size(); ++i) {
@@ -308,12 +308,12 @@ TEST(ColourChooser, DraggingOnTheStripSetsLuminosityAndMovesTheArrow) {
         {0, "240"}, {-300, "240"}, {7, "240"}, {8, "239"}, {887.1, "180"}, {1774.2, "120"}, {3548, "0"}, {99999, "0"},
     };
     ChooserFixture t;
-    t.run(0x000000FF, [&rows](Colori& f) {
+    t.run(0x000000FF, [&rows](ColourChooser& f) {
         for (const Row& row : rows) {
             f.mouse("striscia", -1, EventType::MouseDown, 1, 1774.2, 1774.2);
             f.mouse("striscia", -1, EventType::MouseMove, 1, 100, row.y);
             EXPECT_EQ(f.control("lum").caption, row.luminosity) << row.y;
-            EXPECT_NEAR(arrowPoints(f), std::clamp(row.y, 0.0, 240 * Colori::luminosityTwips), 8) << row.y;
+            EXPECT_NEAR(arrowPoints(f), std::clamp(row.y, 0.0, 240 * ColourChooser::luminosityTwips), 8) << row.y;
             EXPECT_EQ(f.control("anteprima").backColour, fromHslBoxes(f)) << row.y;
             f.mouse("striscia", -1, EventType::MouseUp, 1, 100, row.y);
             f.mouse("striscia", -1, EventType::MouseMove, 0, 100, 1774.2);
@@ -324,7 +324,7 @@ TEST(ColourChooser, DraggingOnTheStripSetsLuminosityAndMovesTheArrow) {
 
 TEST(ColourChooser, TypedRedGreenBlueStayAsTypedAndSetTheOtherBoxes) {
     ChooserFixture t;
-    t.run(0x000000FF, [](Colori& f) {
+    t.run(0x000000FF, [](ColourChooser& f) {
         const std::vector<DrawOp> strip = f.control("striscia").drawing;
         f.typeText("ROSSO", -1, "0");
         f.typeText("VERDE", -1, "255");
@@ -355,7 +355,7 @@ TEST(ColourChooser, StaysOnTopOnlyWhileTheProgramDoes) {
     for (bool onTop : {true, false, true}) {
         t.program.alwaysOnTop = onTop;
         bool seen = !onTop;
-        t.run(0, [&seen](Colori& f) { seen = f.alwaysOnTop; });
+        t.run(0, [&seen](ColourChooser& f) { seen = f.alwaysOnTop; });
         EXPECT_EQ(seen, onTop);
     }
 }

@@ -7,9 +7,9 @@ namespace nubo {
 
 class Program;
 
-class Form15 : public Form {
+class AboutBox : public Form {
 public:
-    explicit Form15(Program& program);
+    explicit AboutBox(Program& program);
     // "Versione ", major, ".", minor, ".", revision, " (32 Bit)", each number in
     // the plain number-to-text form with its leading blank.
     static std::string versionLine(int major, int minor, int revision);

@@ -2,7 +2,7 @@
 // display, the RPN keypad (Frame1) and the algebraic keypad (Frame2), and the
 // menu bar. Controls are created in drawing order, which is also the tab order,
 // so the tables below list each area from top to bottom, left to right.
-#include "rpn/form1_layout.h"
+#include "rpn/main_window_layout.h"
 
 #include <initializer_list>
 #include <string>

@@ -1,6 +1,6 @@
-#include "rpn/form18.h"
+#include "rpn/memories_window.h"
 
-#include "rpn/form1.h"
+#include "rpn/main_window.h"
 #include "shell/program.h"
 
 namespace nubo {
@@ -13,7 +13,7 @@ const char* const rowNames[16] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "
                                   "n", "i", "att", "per", "fut", "C/A"};
 }  // namespace
 
-Form18::Form18(Program& program) : Form("Form18"), program_(program) {
+MemoriesWindow::MemoriesWindow(Program& program) : Form("Form18"), program_(program) {
     caption = "Memorie";
     fixedBorder = true;
     minButton = false;
@@ -34,14 +34,14 @@ Form18::Form18(Program& program) : Form("Form18"), program_(program) {
     on(EventType::Activate, "", [this](Event&) {
         program_.applyAlwaysOnTop(*this);
         refresh();
-        program_.form1().requestActivation();
+        program_.mainWindow().requestActivation();
     });
     on(EventType::GotFocus, "", [this](Event&) { refresh(); });
-    on(EventType::Unload, "", [this](Event&) { program_.form1().state.memoriesWindowShown = 0; });
+    on(EventType::Unload, "", [this](Event&) { program_.mainWindow().state.memoriesWindowShown = 0; });
 }
 
-void Form18::refresh() {
-    Form1& f = program_.form1();
+void MemoriesWindow::refresh() {
+    MainWindow& f = program_.mainWindow();
     const CalcState& s = f.state;
     for (int m = 0; m < 10; ++m) control("valore", m).caption = f.formatRegister(s.memories[static_cast<std::size_t>(m)]);
     const double financial[5] = {s.n, s.i, s.PV, s.PMT, s.FV};

@@ -1,7 +1,7 @@
-#include "shell/form15.h"
+#include "shell/about_box.h"
 
 #include "core/numfmt.h"
-#include "rpn/form1.h"
+#include "rpn/main_window.h"
 #include "shell/program.h"
 
 namespace nubo {
@@ -10,11 +10,11 @@ namespace {
 constexpr Colour navy = 0x00800000;
 }
 
-std::string Form15::versionLine(int major, int minor, int revision) {
+std::string AboutBox::versionLine(int major, int minor, int revision) {
     return "Versione " + numberToText(major) + "." + numberToText(minor) + "." + numberToText(revision) + " (32 Bit)";
 }
 
-Form15::Form15(Program& program) : Form("Form15"), program_(program) {
+AboutBox::AboutBox(Program& program) : Form("Form15"), program_(program) {
     caption = "Nubo!";
     width = 4548;
     height = 3948;
@@ -37,7 +37,7 @@ Form15::Form15(Program& program) : Form("Form15"), program_(program) {
         unload();
     });
     on(EventType::Activate, "", [this](Event&) {
-        program_.platform().setAlwaysOnTop(program_.form1(), program_.alwaysOnTop);
+        program_.platform().setAlwaysOnTop(program_.mainWindow(), program_.alwaysOnTop);
         program_.platform().setAlwaysOnTop(*this, program_.alwaysOnTop);
     });
 }

@@ -1,4 +1,4 @@
-#include "shell/colori.h"
+#include "shell/colour_chooser.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,7 +119,7 @@ Rgb fromColour(Colour colour) {
             static_cast<int>(colour >> 16 & 0xFF)};
 }
 
-Colori::Colori(Program& program) : Form("colori"), program_(program) {
+ColourChooser::ColourChooser(Program& program) : Form("colori"), program_(program) {
     caption = program_.text(16006);
     minButton = false;
     showInTaskbar = false;
@@ -209,7 +209,7 @@ Colori::Colori(Program& program) : Form("colori"), program_(program) {
     });
 }
 
-Colour Colori::choose(Colour initial) {
+Colour ColourChooser::choose(Colour initial) {
     // Every run starts as a fresh load would, then shows `initial`: callers
     // always pass the colour in use, and the user adjusts from there.
     if (loaded()) resetToLoadState();
@@ -225,7 +225,7 @@ Colour Colori::choose(Colour initial) {
     return chosen;
 }
 
-void Colori::resetToLoadState() {
+void ColourChooser::resetToLoadState() {
     // Captions here, not only at construction: the language may have changed since.
     caption = program_.text(16006);
     for (const BoxRow& row : boxRows) control(std::string("nome_") + row.box).caption = program_.text(row.textId);
@@ -245,7 +245,7 @@ void Colori::resetToLoadState() {
     drawStrip(applySaturation(hueColour(h_), s_));
 }
 
-void Colori::hslBoxChanged(const std::string& box, int& value) {
+void ColourChooser::hslBoxChanged(const std::string& box, int& value) {
     Control& c = control(box);
     const int typed = leadingNumber(c.caption);
     const int limited = clampUnit(typed);
@@ -265,7 +265,7 @@ void Colori::hslBoxChanged(const std::string& box, int& value) {
     if (!fieldDragging_) drawStrip(applySaturation(hueColour(h_), s_));
 }
 
-void Colori::rgbBoxChanged(const std::string& box) {
+void ColourChooser::rgbBoxChanged(const std::string& box) {
     if (writingRgbBoxes_) return;
     Control& c = control(box);
     const int typed = leadingNumber(c.caption);
@@ -279,7 +279,7 @@ void Colori::rgbBoxChanged(const std::string& box) {
                std::clamp(leadingNumber(control("BLUE").caption), 0, 255)});
 }
 
-void Colori::followRgb(Rgb colour) {
+void ColourChooser::followRgb(Rgb colour) {
     const Hsl hsl = rgbToHsl(colour);
     hslFromRgb_ = true;
     // A grey has no hue: the marker keeps its column.
@@ -290,7 +290,7 @@ void Colori::followRgb(Rgb colour) {
     setPreview(colour);
 }
 
-void Colori::showRgbBoxes(Rgb colour) {
+void ColourChooser::showRgbBoxes(Rgb colour) {
     writingRgbBoxes_ = true;
     setText(control("ROSSO"), std::to_string(colour.r));
     setText(control("VERDE"), std::to_string(colour.g));
@@ -298,9 +298,9 @@ void Colori::showRgbBoxes(Rgb colour) {
     writingRgbBoxes_ = false;
 }
 
-void Colori::setPreview(Rgb colour) { control("anteprima").backColour = toColour(colour); }
+void ColourChooser::setPreview(Rgb colour) { control("anteprima").backColour = toColour(colour); }
 
-void Colori::drawField() {
+void ColourChooser::drawField() {
     std::vector<DrawOp>& drawing = control("campo").drawing;
     drawing = fieldCells_;
     if (!markerShown_) return;
@@ -320,7 +320,7 @@ void Colori::drawField() {
     drawing.push_back(down);
 }
 
-void Colori::drawStrip(Rgb base) {
+void ColourChooser::drawStrip(Rgb base) {
     Control& strip = control("striscia");
     strip.drawing.clear();
     for (int step = 0; step <= 240; ++step) {
@@ -334,11 +334,11 @@ void Colori::drawStrip(Rgb base) {
     }
 }
 
-void Colori::placeArrow() {
+void ColourChooser::placeArrow() {
     control("freccia").top = arrowTopAtFull + roundHalfUp((240 - l_) * luminosityTwips);
 }
 
-void Colori::fieldDrag(double x, double y) {
+void ColourChooser::fieldDrag(double x, double y) {
     // Clamped before rounding: the pointer may leave the field while dragging.
     const int h = roundHalfUp(std::clamp(x / hueTwips, 0.0, 240.0));
     const int s = 240 - roundHalfUp(std::clamp(y / saturationTwips, 0.0, 240.0));
@@ -346,7 +346,7 @@ void Colori::fieldDrag(double x, double y) {
     setText(control("sat"), std::to_string(s));
 }
 
-void Colori::stripDrag(double y) {
+void ColourChooser::stripDrag(double y) {
     // The arrow follows the pointer with its middle; its top gives L.
     const double arrowTop = y + control("striscia").top - control("freccia").height / 2.0;
     const double l = std::clamp(240 - (arrowTop - arrowTopAtFull) / luminosityTwips, 0.0, 240.0);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/headless_platform.h"
-#include "rpn/form1.h"
-#include "rpn/form32.h"
+#include "rpn/main_window.h"
+#include "rpn/keyboard_list_window.h"
 #include "shell/program.h"
 
 using namespace nubo;
@@ -19,12 +19,12 @@ struct KeyboardList {
     KeyboardList() { started = program.startUp(); }
     HeadlessPlatform platform;
     Program program{platform};
-    Form32 list{program};
+    KeyboardListWindow list{program};
     bool started = false;
 
     void showAlgebraicKeypad(bool algebraic) {
-        program.form1().control("Frame1").visible = !algebraic;
-        program.form1().control("Frame2").visible = algebraic;
+        program.mainWindow().control("Frame1").visible = !algebraic;
+        program.mainWindow().control("Frame2").visible = algebraic;
     }
     std::string setting(const char* key) { return platform.getSetting("Nubo", "posizione", key, "<absent>"); }
 };
@@ -32,7 +32,7 @@ struct KeyboardList {
 const char* const listNames[] = {"List1", "List2", "List3", "List4"};
 
 // The name of the one visible list, "" when none is, "several" when more are.
-std::string visibleList(Form32& f) {
+std::string visibleList(KeyboardListWindow& f) {
     std::string found;
     for (const char* name : listNames)
         if (f.control(name).visible) found = found.empty() ? name : "several";
@@ -65,10 +65,10 @@ TEST(KeyboardList, ShowsTheListOfTheLanguageAndKeypad) {
 }
 
 TEST(KeyboardList, ListLinesAreKeyDotsCommand) {
-    EXPECT_EQ(Form32::dottedLine("q", "calcolatrice"), "q ........ calcolatrice");
-    EXPECT_EQ(Form32::dottedLine("Alt+t", "TRI"), "Alt+t .... TRI");
+    EXPECT_EQ(KeyboardListWindow::dottedLine("q", "calcolatrice"), "q ........ calcolatrice");
+    EXPECT_EQ(KeyboardListWindow::dottedLine("Alt+t", "TRI"), "Alt+t .... TRI");
     // A long key still gets a run of dots.
-    EXPECT_EQ(Form32::dottedLine("INT o int", "intero"), "INT o int ... intero");
+    EXPECT_EQ(KeyboardListWindow::dottedLine("INT o int", "intero"), "INT o int ... intero");
 
     // A line and the one that must follow it.
     struct Row {
@@ -95,7 +95,7 @@ TEST(KeyboardList, ListLinesAreKeyDotsCommand) {
         {3, "TRIGONOMETRIA", "Sen o Sin o sin"},
     };
     for (const Row& row : rows) {
-        const std::vector<std::string>& lines = Form32::listLines(row.list);
+        const std::vector<std::string>& lines = KeyboardListWindow::listLines(row.list);
         auto at = std::find(lines.begin(), lines.end(), row.line);
         ASSERT_NE(at, lines.end()) << "list " << row.list << " lacks " << row.line;
         ASSERT_NE(at + 1, lines.end()) << row.line;
@@ -104,7 +104,7 @@ TEST(KeyboardList, ListLinesAreKeyDotsCommand) {
     const char* const lastLines[] = {"Alt+q .... ridimensiona", "haCs o hacs", "Alt+q .... minimize",
                                      "haCs o hacs"};
     for (int list = 0; list < 4; ++list) {
-        const std::vector<std::string>& lines = Form32::listLines(list);
+        const std::vector<std::string>& lines = KeyboardListWindow::listLines(list);
         EXPECT_EQ(lines.back(), lastLines[list]) << "list " << list;
         for (const std::string& line : lines) {
             EXPECT_FALSE(line.empty()) << "list " << list;
@@ -114,7 +114,7 @@ TEST(KeyboardList, ListLinesAreKeyDotsCommand) {
     // The window's list boxes hold these lines, one per item.
     KeyboardList k;
     ASSERT_TRUE(k.started);
-    for (int list = 0; list < 4; ++list) EXPECT_EQ(k.list.control(listNames[list]).items, Form32::listLines(list));
+    for (int list = 0; list < 4; ++list) EXPECT_EQ(k.list.control(listNames[list]).items, KeyboardListWindow::listLines(list));
 }
 
 TEST(KeyboardList, OpensWhereStoredOnTopWithoutTakingTheKeyboard) {
@@ -136,16 +136,16 @@ TEST(KeyboardList, OpensWhereStoredOnTopWithoutTakingTheKeyboard) {
         if (row.top) k.platform.saveSetting("nubo", "POSIZIONE", "ta_vert", row.top);
         if (row.left) k.platform.saveSetting("Nubo", "posizione", "TA_orr", row.left);
         k.program.alwaysOnTop = row.mainOnTop;
-        k.program.form1().activationRequested = false;
+        k.program.mainWindow().activationRequested = false;
         k.list.open();
         const std::string what = std::string(row.top ? row.top : "-") + "/" + (row.left ? row.left : "-");
         EXPECT_TRUE(k.list.shown) << what;
         EXPECT_EQ(k.list.top, row.expectedTop) << what;
         EXPECT_EQ(k.list.left, row.expectedLeft) << what;
         EXPECT_TRUE(k.list.alwaysOnTop) << what;
-        EXPECT_EQ(k.program.form1().alwaysOnTop, row.mainOnTop) << what;
-        EXPECT_TRUE(k.program.form1().activationRequested) << what;
-        EXPECT_EQ(k.list.height, Form32::fullHeight);
+        EXPECT_EQ(k.program.mainWindow().alwaysOnTop, row.mainOnTop) << what;
+        EXPECT_TRUE(k.program.mainWindow().activationRequested) << what;
+        EXPECT_EQ(k.list.height, KeyboardListWindow::fullHeight);
     }
 }
 
@@ -208,18 +208,18 @@ TEST(KeyboardList, CompactHeights) {
 TEST(KeyboardList, TouchingItHandsTheKeyboardBack) {
     struct Row {
         const char* what;
-        bool (*act)(Form32&);
+        bool (*act)(KeyboardListWindow&);
     };
     const std::vector<Row> rows = {
-        {"click on the window", [](Form32& f) { return f.mouse("", -1, EventType::Click, 1, 100, 100); }},
-        {"click on the list", [](Form32& f) { return f.clickControl("List3"); }},
+        {"click on the window", [](KeyboardListWindow& f) { return f.mouse("", -1, EventType::Click, 1, 100, 100); }},
+        {"click on the list", [](KeyboardListWindow& f) { return f.clickControl("List3"); }},
         {"focus on the list",
-         [](Form32& f) {
+         [](KeyboardListWindow& f) {
              f.setFocus("List3");
              return true;
          }},
         {"activation",
-         [](Form32& f) {
+         [](KeyboardListWindow& f) {
              f.activate();
              return true;
          }},
@@ -233,13 +233,13 @@ TEST(KeyboardList, TouchingItHandsTheKeyboardBack) {
             ASSERT_EQ(visibleList(k.list), "List3");
             // Something else moved the windows about since.
             k.program.alwaysOnTop = mainOnTop;
-            k.platform.setAlwaysOnTop(k.program.form1(), !mainOnTop);
+            k.platform.setAlwaysOnTop(k.program.mainWindow(), !mainOnTop);
             k.platform.setAlwaysOnTop(k.list, false);
-            k.program.form1().activationRequested = false;
+            k.program.mainWindow().activationRequested = false;
             ASSERT_TRUE(row.act(k.list)) << row.what;
             EXPECT_TRUE(k.list.alwaysOnTop) << row.what;
-            EXPECT_EQ(k.program.form1().alwaysOnTop, mainOnTop) << row.what;
-            EXPECT_TRUE(k.program.form1().activationRequested) << row.what;
+            EXPECT_EQ(k.program.mainWindow().alwaysOnTop, mainOnTop) << row.what;
+            EXPECT_TRUE(k.program.mainWindow().activationRequested) << row.what;
         }
     }
 }

@@ -1,4 +1,4 @@
-#include "finance/form4.h"
+#include "finance/calendar_window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,7 +71,7 @@ std::string capitalised(std::string text) {
 
 }  // namespace
 
-Form4::Form4(Program& program) : Form("Form4"), program_(program) {
+CalendarWindow::CalendarWindow(Program& program) : Form("Form4"), program_(program) {
     caption = "Calendario";
     minButton = true;
     showInTaskbar = false;
@@ -171,20 +171,20 @@ Form4::Form4(Program& program) : Form("Form4"), program_(program) {
     });
 }
 
-void Form4::placeAndShow(PlacementStore& placement) {
+void CalendarWindow::placeAndShow(PlacementStore& placement) {
     load();
     placement.readPlace(*this);
     show();
 }
 
-std::string Form4::monthName(int month) {
+std::string CalendarWindow::monthName(int month) {
     const RegionalSettings region = program_.platform().regional();
     if (month >= 1 && month <= static_cast<int>(region.monthNames.size()))
         return region.monthNames[static_cast<std::size_t>(month - 1)];
     return std::to_string(month);
 }
 
-int Form4::monthFromText(const std::string& text) {
+int CalendarWindow::monthFromText(const std::string& text) {
     const std::string t = trimmed(text);
     if (t.empty()) return 0;
     if (std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) {
@@ -201,7 +201,7 @@ int Form4::monthFromText(const std::string& text) {
     return 0;
 }
 
-void Form4::setYearFromBox() {
+void CalendarWindow::setYearFromBox() {
     Control& box = control("anno_ca");
     const std::string t = trimmed(box.caption);
     if (t.empty() || !isWholeNumber(t)) {
@@ -220,7 +220,7 @@ void Form4::setYearFromBox() {
     redraw();
 }
 
-void Form4::redraw() {
+void CalendarWindow::redraw() {
     Control& monthBox = control("mese1");
     int month = monthFromText(monthBox.caption);
     const bool unreadable = month == 0;
@@ -255,7 +255,7 @@ void Form4::redraw() {
     }
 }
 
-void Form4::writeHeaders() {
+void CalendarWindow::writeHeaders() {
     // The regional week starts on Sunday; the grid on Monday.
     const RegionalSettings region = program_.platform().regional();
     for (int i = 0; i < 7; ++i) {

@@ -1,0 +1,150 @@
+// The scenario runner's expectations.
+#include "script/runner.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "core/numfmt.h"
+#include "rpn/main_window.h"
+#include "script/runner_parse.h"
+
+namespace nubo {
+
+using namespace scenario;
+
+void ScenarioRunner::expect(const Line& line, const std::vector<std::string>& a) {
+    std::vector<std::string> w;
+    std::vector<bool> q;
+    splitScenarioLine(line.text, w, q);
+    // Index 0 is "expect"; quoted flags follow the words.
+    auto isQuoted = [&](std::size_t i) { return i + 1 < q.size() && q[i + 1]; };
+    if (a.empty()) return fail(line, "expect what?");
+    const std::string& what = a[0];
+
+    auto compare = [&](const std::string& actual, std::size_t at) {
+        // a[at] is the expected value, a[at+1] an optional ~tolerance.
+        const std::string& expected = a[at];
+        if (isQuoted(at)) {
+            if (actual != expected) fail(line, "expected " + shown(expected) + " got " + shown(actual));
+            return;
+        }
+        if (expected == "true" || expected == "false") {
+            std::string got = actual;
+            if (got == "1" || got == "-1") got = "true";
+            if (got == "0") got = "false";
+            if (got != expected) fail(line, "expected " + expected + " got " + got);
+            return;
+        }
+        auto e = parseNumber(expected);
+        if (!e) {
+            if (actual != expected) fail(line, "expected " + shown(expected) + " got " + shown(actual));
+            return;
+        }
+        double tol = 0;
+        if (a.size() > at + 1 && a[at + 1].size() > 1 && a[at + 1][0] == '~') {
+            auto t = parseNumber(a[at + 1].substr(1));
+            if (!t) return fail(line, "cannot read the tolerance " + a[at + 1]);
+            tol = *t;
+        }
+        auto g = parseNumber(actual);
+        if (!g) return fail(line, "expected " + expected + " got " + shown(actual));
+        if (std::fabs(*g - *e) > tol) {
+            std::ostringstream m;
+            m.precision(17);
+            m << "expected " << expected << (tol > 0 ? " " + a[at + 1] : "") << " got " << *g;
+            fail(line, m.str());
+        }
+    };
+
+    if (what == "state") {
+        if (a.size() < 3) return fail(line, "expect state NAME VALUE");
+        Target t = parseTarget("x." + a[1]);
+        if (!program_) return fail(line, "the program has ended");
+        // The calculator state first, then the fields each window keeps of its own.
+        std::optional<Form::StateValue> v = program_->mainWindow().state.field(t.control, t.index);
+        for (Form* f : program_->forms()) {
+            if (v) break;
+            v = f->stateField(t.control, t.index);
+        }
+        if (!v) return fail(line, "no state named " + a[1]);
+        if (auto* d = std::get_if<double>(&*v)) {
+            std::ostringstream s;
+            s.precision(17);
+            s << *d;
+            compare(s.str(), 2);
+        } else {
+            compare(std::get<std::string>(*v), 2);
+        }
+    } else if (what == "message") {
+        if (a.size() < 2) return fail(line, "expect message TEXT");
+        bool contains = a[1] == "contains" && !isQuoted(1);
+        std::string expected = contains ? (a.size() > 2 ? a[2] : "") : a[1];
+        if (platform_->unreadMessages.empty()) return fail(line, "expected message " + shown(expected) + " got none");
+        std::string got = platform_->unreadMessages.front();
+        platform_->unreadMessages.pop_front();
+        bool ok = contains ? got.find(expected) != std::string::npos : got == expected;
+        if (!ok) fail(line, "expected message " + std::string(contains ? "containing " : "") + shown(expected) +
+                                " got " + shown(got));
+    } else if (what == "nomessage") {
+        if (!platform_->unreadMessages.empty())
+            fail(line, "expected no message got " + shown(platform_->unreadMessages.front()));
+    } else if (what == "sound") {
+        if (a.size() < 2) return fail(line, "expect sound NAME");
+        auto& sounds = platform_->sounds;
+        std::string got = sounds.size() > soundsSeen_ ? sounds.back() : "none";
+        soundsSeen_ = sounds.size();
+        if (got != a[1]) fail(line, "expected sound " + a[1] + " got " + got);
+    } else if (what == "help") {
+        // The last help file opened since the previous check ("none").
+        if (a.size() < 2) return fail(line, "expect help FILE");
+        auto& opened = platform_->helpOpened;
+        std::string got = opened.size() > helpSeen_ ? opened.back() : "none";
+        helpSeen_ = opened.size();
+        if (got != a[1]) fail(line, "expected help " + a[1] + " got " + got);
+    } else if (what == "clipboard") {
+        if (a.size() < 2) return fail(line, "expect clipboard TEXT");
+        auto c = platform_->clipboard;
+        if (!isQuoted(1) && a[1] == "none") {
+            if (c) fail(line, "expected an empty clipboard got " + shown(*c));
+        } else if (!c || *c != a[1]) {
+            fail(line, "expected clipboard " + shown(a[1]) + " got " + (c ? shown(*c) : "none"));
+        }
+    } else if (what == "file") {
+        if (a.size() < 3) return fail(line, "expect file NAME exists|missing");
+        bool exists = std::filesystem::exists(platform_->dataDir() / a[1]);
+        if (a[2] != "exists" && a[2] != "missing") return fail(line, "expect file NAME exists|missing");
+        if (exists != (a[2] == "exists"))
+            fail(line, "expected file " + a[1] + " " + a[2] + " got " + (exists ? "exists" : "missing"));
+    } else if (what == "shown") {
+        if (a.size() < 3) return fail(line, "expect shown FORM true|false");
+        Form* f = program_ ? program_->findForm(a[1]) : nullptr;
+        bool shownNow = f && f->loaded() && f->shown;
+        if ((a[2] == "true") != shownNow)
+            fail(line, "expected shown " + a[1] + " " + a[2] + " got " + (shownNow ? "true" : "false"));
+    } else if (what == "running") {
+        if (a.size() < 2) return fail(line, "expect running true|false");
+        bool r = program_ && program_->running();
+        if ((a[1] == "true") != r) fail(line, "expected running " + a[1] + " got " + (r ? "true" : "false"));
+    } else {
+        if (a.size() < 2) return fail(line, "expect " + what + " needs a value");
+        Target t = parseTarget(what);
+        if (!t.ok) return fail(line, "cannot read " + what);
+        Form* f = formNamed(line, t.form);
+        if (!f) return;
+        std::string control = t.control, prop = t.property;
+        // "form1.height": a form property when no control or menu has that name.
+        if (t.property.empty() && t.index < 0 && !control.empty() && !f->find(control) && !f->findMenu(control)) {
+            prop = control;
+            control.clear();
+        }
+        auto v = driver_->property(*f, control, t.index, prop);
+        if (!v) return fail(line, "no property " + what);
+        compare(*v, 1);
+    }
+}
+
+}  // namespace nubo
