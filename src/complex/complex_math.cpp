@@ -186,7 +186,7 @@ RawResult complexPower(ComplexValue y, ComplexValue x, double (*round)(double)) 
 
 namespace {
 
-FunctionResult fail() { return {0, 0, false}; }
+ComplexFunctionResult fail() { return {0, 0, false}; }
 
 // a / b with a zero divisor as a failure.
 bool divide(double a, double b, double& out) {
@@ -202,12 +202,12 @@ bool logOf(double v, double& out) {
     return true;
 }
 
-FunctionResult sine(double x, double y) { return {std::sin(x) * std::cosh(y), std::cos(x) * std::sinh(y), true}; }
-FunctionResult cosine(double x, double y) { return {std::cos(x) * std::cosh(y), -std::sin(x) * std::sinh(y), true}; }
+ComplexFunctionResult sine(double x, double y) { return {std::sin(x) * std::cosh(y), std::cos(x) * std::sinh(y), true}; }
+ComplexFunctionResult cosine(double x, double y) { return {std::cos(x) * std::cosh(y), -std::sin(x) * std::sinh(y), true}; }
 
 // 1 / (re + i·im) as the window forms it: the value completed as a typed
 // cartesian number, then modulus 1/r and angle -θ, the parts taken as 0 below 1e-10.
-FunctionResult reciprocal(FunctionResult v) {
+ComplexFunctionResult reciprocal(ComplexFunctionResult v) {
     if (!v.ok || !std::isfinite(v.re) || !std::isfinite(v.im)) return fail();
     const ComplexParts p = completeCartesian(v.re, v.im);
     double modulus = 0;
@@ -230,17 +230,17 @@ bool inverseImaginary(double alpha, double& out) {
     return logOf(alpha + std::sqrt(alpha * alpha - 1), out);
 }
 
-FunctionResult swapped(FunctionResult r, double reSign, double imSign) {
+ComplexFunctionResult swapped(ComplexFunctionResult r, double reSign, double imSign) {
     return {reSign * r.im, imSign * r.re, r.ok};
 }
 
 }  // namespace
 
-FunctionResult inverseSineRule(double u, double v) {
+ComplexFunctionResult inverseSineRule(double u, double v) {
     double alpha = 0, beta = 0;
     alphaBeta(u, v, alpha, beta);
     const double c = std::sqrt(1 - beta * beta);
-    FunctionResult r;
+    ComplexFunctionResult r;
     r.re = c == 0 ? (u < 0 ? -pi / 2 : pi / 2) : std::atan(beta / c);
     double ln = 0;
     if (!inverseImaginary(alpha, ln)) return fail();
@@ -248,11 +248,11 @@ FunctionResult inverseSineRule(double u, double v) {
     return r;
 }
 
-FunctionResult inverseCosineRule(double u, double v) {
+ComplexFunctionResult inverseCosineRule(double u, double v) {
     double alpha = 0, beta = 0;
     alphaBeta(u, v, alpha, beta);
     const double d = 1 - beta * beta;
-    FunctionResult r;
+    ComplexFunctionResult r;
     r.re = d == 0 ? (beta == 1 ? 0 : pi) : std::atan(-beta / std::sqrt(d)) + pi / 2;
     double ln = 0;
     if (!inverseImaginary(alpha, ln)) return fail();
@@ -260,8 +260,8 @@ FunctionResult inverseCosineRule(double u, double v) {
     return r;
 }
 
-FunctionResult inverseTangentRule(double u, double v, int branch) {
-    FunctionResult r;
+ComplexFunctionResult inverseTangentRule(double u, double v, int branch) {
+    ComplexFunctionResult r;
     if (u == 0) {
         // On the imaginary axis the formula tends to s·π/2 beyond ±i and to 0 between.
         r.re = std::fabs(v) > 1 ? branch * pi / 2 : 0;
@@ -274,8 +274,8 @@ FunctionResult inverseTangentRule(double u, double v, int branch) {
     return r;
 }
 
-FunctionResult complexFunction(int index, double x, double y) {
-    FunctionResult r;
+ComplexFunctionResult complexFunction(int index, double x, double y) {
+    ComplexFunctionResult r;
     double den = 0;
     switch (index) {
     case 0: r = sine(x, y); break;
@@ -321,28 +321,28 @@ FunctionResult complexFunction(int index, double x, double y) {
     case 16: r = reciprocal(cosine(x, y)); break;
     case 17: r = reciprocal(sine(x, y)); break;
     case 18: {
-        const FunctionResult w = reciprocal({x, y, true});
+        const ComplexFunctionResult w = reciprocal({x, y, true});
         r = w.ok ? inverseCosineRule(w.re, w.im) : w;
         break;
     }
     case 19: {
-        const FunctionResult w = reciprocal({x, y, true});
+        const ComplexFunctionResult w = reciprocal({x, y, true});
         r = w.ok ? inverseSineRule(w.re, w.im) : w;
         break;
     }
     case 20: r = reciprocal(cosine(-y, x)); break;
     case 21: {
-        const FunctionResult w = reciprocal(sine(-y, x));
+        const ComplexFunctionResult w = reciprocal(sine(-y, x));
         r = {-w.im, w.re, w.ok};
         break;
     }
     case 22: {
-        const FunctionResult w = reciprocal({x, y, true});
+        const ComplexFunctionResult w = reciprocal({x, y, true});
         r = w.ok ? swapped(inverseCosineRule(w.re, w.im), -1, 1) : w;
         break;
     }
     case 23: {
-        const FunctionResult w = reciprocal({-y, x, true});
+        const ComplexFunctionResult w = reciprocal({-y, x, true});
         r = w.ok ? swapped(inverseSineRule(w.re, w.im), -1, 1) : w;
         break;
     }

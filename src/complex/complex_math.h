@@ -83,17 +83,17 @@ RawResult complexPower(ComplexValue y, ComplexValue x, double (*round)(double) =
 // (hyperbolic cotangent) is given here as the plain quotient; the window
 // computes it through its own keys. `ok` is false on a failure (division by
 // zero, a pole, overflow, a value that is not a number).
-struct FunctionResult {
+struct ComplexFunctionResult {
     double re = 0;
     double im = 0;
     bool ok = true;
 };
-FunctionResult complexFunction(int index, double x, double y);
+ComplexFunctionResult complexFunction(int index, double x, double y);
 constexpr int complexFunctionCount = 24;
 
 // The inverse-function rules on w = u + iv, exposed for the tests.
-FunctionResult inverseSineRule(double u, double v);
-FunctionResult inverseCosineRule(double u, double v);
-FunctionResult inverseTangentRule(double u, double v, int branch);
+ComplexFunctionResult inverseSineRule(double u, double v);
+ComplexFunctionResult inverseCosineRule(double u, double v);
+ComplexFunctionResult inverseTangentRule(double u, double v, int branch);
 
 }  // namespace nubo

@@ -15,7 +15,7 @@ using C = std::complex<double>;
 const double pi = std::acos(-1.0);
 
 C apply(int index, C z) {
-    const FunctionResult r = complexFunction(index, z.real(), z.imag());
+    const ComplexFunctionResult r = complexFunction(index, z.real(), z.imag());
     EXPECT_TRUE(r.ok) << "key " << index << " of " << z;
     return {r.re, r.im};
 }
