@@ -60,9 +60,9 @@ GraphWindow::GraphWindow(Program& program) : Form("form34"), program_(program) {
     // Point entry, in the places of the range boxes.
     add(ControlKind::TextBox, "precisione", -1, boxLeft, 45, 1200, 285).readOnly = true;
     add(ControlKind::TextBox, "valorex", -1, boxLeft, 45 + rowPitch, 1200, 285);
-    Control& up = add(ControlKind::CommandButton, "fun_su", -1, column, 30 + 2 * rowPitch, 330, 315, "\xE1");
+    Control& up = add(ControlKind::CommandButton, "fun_su", -1, column, 30 + 2 * rowPitch, 330, 315, "\xC3\xA1");  // U+00E1, an up arrow in the symbol font
     up.font.name = "Wingdings";
-    Control& down = add(ControlKind::CommandButton, "fun_giu", -1, column + 360, 30 + 2 * rowPitch, 330, 315, "\xE2");
+    Control& down = add(ControlKind::CommandButton, "fun_giu", -1, column + 360, 30 + 2 * rowPitch, 330, 315, "\xC3\xA2");  // U+00E2, a down arrow
     down.font.name = "Wingdings";
     Control& count = add(ControlKind::TextBox, "contat", -1, boxLeft, 45 + 2 * rowPitch, 1200, 285, "1");
     count.readOnly = true, count.foreColour = 0x00FFFF00, count.backColour = plot::black, count.tabStop = false;
@@ -243,6 +243,9 @@ void GraphWindow::showMostra() {
     }
     if (!overlap) drawAxisLabels();
     haveRange_ = true;
+    // A plot after a zero search: its keys are back as they were.
+    control("prossima").visible = false;
+    control("precis").visible = true;
     plotFormula();
     commonEnd();
 }
