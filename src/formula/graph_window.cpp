@@ -274,9 +274,12 @@ std::optional<double> GraphWindow::evaluateAt(double x, double previous, Outcome
         return std::nullopt;
     }
     if (ev.stopRequested) {
-        // "Stop" of the main window ends the plot as "interrompi" does.
+        // "Stop" of the main window ends the plot as "interrompi" does; the
+        // point it stopped has no value.
         graphInterrupted_ = true;
         ev.stopRequested = false;
+        interrupted(outcome);
+        return std::nullopt;
     }
     // A point that failed keeps the last value.
     return pointFailed_ ? previous : m.state.X;
