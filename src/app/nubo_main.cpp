@@ -12,6 +12,7 @@
 #include "core/texttable.h"
 #include "qt/binding.h"
 #include "qt/qt_platform.h"
+#include "qt/picture_painter.h"
 #include "rpn/main_window.h"
 
 namespace {
@@ -68,6 +69,9 @@ int main(int argc, char** argv) {
     platform.setModalRunner([&binding](nubo::Form& form) { binding.runModal(form); });
     platform.setAfterChange([&binding] { binding.sync(); });
     platform.setBeforeProcessEvents([&binding] { binding.sync(); });
+    platform.setPictureRenderer([&binding](const nubo::Form& form, const nubo::Control& box) {
+        return nubo::renderPicture(form, box, binding);
+    });
     binding.onProgramEnded = [] { QCoreApplication::quit(); };
     if (!program.startUp()) return 1;
     binding.sync();

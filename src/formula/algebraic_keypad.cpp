@@ -6,6 +6,8 @@
 #include "formula/evaluator.h"
 #include "formula/formula_bridge.h"
 #include "formula/functions.h"
+#include "formula/graph_window.h"
+#include "formula/integration_dialog.h"
 #include "formula/value_text.h"
 #include "rpn/main_window.h"
 #include "rpn/memories_window.h"
@@ -88,6 +90,9 @@ void MainWindow::wireAlgebraicKeypad() {
         program_.playKeySound();
         program_.shutDown();
     });
+    on(EventType::Click, "integrale", [this](Event&) { program_.integrationDialog().openForIntegration(); });
+    on(EventType::Click, "derivata", [this](Event&) { program_.integrationDialog().openForDerivative(); });
+    on(EventType::Click, "grafico", [this](Event&) { program_.graphWindow().open(); });
     on(EventType::Click, "ferma", [this](Event&) {
         formula_->stop();
         showProgress(false);
@@ -426,7 +431,19 @@ void MainWindow::showAlgebraicKeypad(bool on) {
 
 void MainWindow::showFormulaError() {
     CalcState& s = state;
+    IntegrationDialog& dialog = program_.integrationDialog();
+    // A graph or an integration reports its first failing point only.
+    GraphWindow& graph = program_.graphWindow();
+    if (graph.computing()) graph.pointFailed();
+    if (formula_->errorSeen && (dialog.computing() || graph.computing())) {
+        s.runtimeErrorNumber = 0;
+        s.errorCode = 0;
+        return;
+    }
+    program_.playErrorSound();
     formula_->errorSeen = true;
+    // The integration or derivative ends without a result and its dialog closes.
+    if (dialog.loaded()) dialog.computationFailed();
     showProgress(false);
     if (s.runtimeErrorNumber != 0) {
         control("risultat").caption = numberToText(s.runtimeErrorNumber) + ": " + runtimeErrorText(s.runtimeErrorNumber);

@@ -26,6 +26,7 @@
 #include <QTimer>
 
 #include "core/texttable.h"
+#include "qt/picture_painter.h"
 #include "qt/widget_style.h"
 
 namespace nubo {
@@ -91,28 +92,7 @@ public:
         : QWidget(parent), binding_(binding), control_(control) {}
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), toQColor(control_.backColour, palette()));
-        if (!control_.picture.empty()) {
-            QPixmap pix(QString::fromStdString((resourceDir() / "icons" / (control_.picture + ".png")).string()));
-            if (!pix.isNull()) p.drawPixmap(rect(), pix);
-        }
-        for (const DrawOp& op : control_.drawing) {
-            QColor c = toQColor(op.colour, palette());
-            p.setPen(c);
-            auto px = [this](int tw) { return binding_.toPixels(tw); };
-            switch (op.kind) {
-            case DrawOp::Line: p.drawLine(px(op.x1), px(op.y1), px(op.x2), px(op.y2)); break;
-            case DrawOp::Dot: p.drawPoint(px(op.x1), px(op.y1)); break;
-            case DrawOp::Circle:
-                p.drawEllipse(QPoint(px(op.x1), px(op.y1)), px(op.x2), px(op.x2));
-                break;
-            case DrawOp::FillRect: p.fillRect(QRect(QPoint(px(op.x1), px(op.y1)), QPoint(px(op.x2), px(op.y2))), c); break;
-            case DrawOp::Text:
-                p.setFont(toQFont(op.font, binding_));
-                p.drawText(QPoint(px(op.x1), px(op.y1) + p.fontMetrics().ascent()), QString::fromStdString(op.text));
-                break;
-            }
-        }
+        paintPicture(p, control_, binding_, palette());
     }
 
 private:

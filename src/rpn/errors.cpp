@@ -17,8 +17,8 @@ std::string MainWindow::runtimeErrorText(int number) const {
 
 void MainWindow::showError() {
     CalcState& s = state;
+    if (s.algebraicMode) return showFormulaError();  // it plays the sound unless it stays silent
     program_.playErrorSound();
-    if (s.algebraicMode) return showFormulaError();
     if (s.runtimeErrorNumber != 0) {
         std::string text = program_.text(11502) + "\r\n" + program_.text(11501) +
                            numberToText(s.runtimeErrorNumber) + ": " + runtimeErrorText(s.runtimeErrorNumber);

@@ -91,6 +91,9 @@ public:
     void showAlgebraicKeypad(bool on);
     void insertAtCursor(const std::string& text);
     FormulaEvaluator& formula() { return *formula_; }
+    // The progress display of a computation (bars and Stop); hiding it
+    // enables the display box and the keypad again.
+    void showProgress(bool visible);
 
     // Date mode.
     void dateModeKey();
@@ -170,7 +173,6 @@ private:
     void setConstantsNaming(bool constants);
     void applyAngleUnit();
     void toggleEnlargedBox();
-    void showProgress(bool visible);
     // The error routine's part for the algebraic keypad: the result box shows it.
     void showFormulaError();
 

@@ -1,6 +1,8 @@
 #include "shell/program.h"
 
 #include "finance/calendar_window.h"
+#include "formula/graph_window.h"
+#include "formula/integration_dialog.h"
 #include "rpn/main_window.h"
 #include "rpn/memories_window.h"
 #include "rpn/registers_window.h"
@@ -35,6 +37,8 @@ bool Program::startUp() {
     aboutBox_ = std::make_unique<AboutBox>(*this);
     keyboardListWindow_ = std::make_unique<KeyboardListWindow>(*this);
     colourChooser_ = std::make_unique<ColourChooser>(*this);
+    integrationDialog_ = std::make_unique<IntegrationDialog>(*this);
+    graphWindow_ = std::make_unique<GraphWindow>(*this);
     running_ = true;
     for (Form* f : forms()) f->clipboard = &platform_;
 
@@ -141,6 +145,8 @@ void Program::shutDown() {
     // The other windows close before the main window.
     registersWindow_->unload();
     calendarWindow_->unload();
+    integrationDialog_->unload();
+    graphWindow_->unload();
     memoriesWindow_->unload();
     if (keyboardListWindow_->loaded()) keyboardListWindow_->close();
     if (saveOnExit()) {
@@ -179,7 +185,8 @@ std::vector<Form*> Program::forms() {
     std::vector<Form*> all;
     for (Form* f : std::initializer_list<Form*>{splashWindow_.get(), mainWindow_.get(), registersWindow_.get(), memoriesWindow_.get(),
                                                        calendarWindow_.get(), aboutBox_.get(),
-                                                       keyboardListWindow_.get(), colourChooser_.get()})
+                                                       keyboardListWindow_.get(), colourChooser_.get(),
+                                                       integrationDialog_.get(), graphWindow_.get()})
         if (f) all.push_back(f);
     return all;
 }

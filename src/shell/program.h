@@ -24,6 +24,8 @@ class CalendarWindow;
 class AboutBox;
 class KeyboardListWindow;
 class ColourChooser;
+class IntegrationDialog;
+class GraphWindow;
 
 class Program {
 public:
@@ -83,6 +85,8 @@ public:
     AboutBox& aboutBox() { return *aboutBox_; }
     KeyboardListWindow& keyboardListWindow() { return *keyboardListWindow_; }
     ColourChooser& colourChooser() { return *colourChooser_; }
+    IntegrationDialog& integrationDialog() { return *integrationDialog_; }
+    GraphWindow& graphWindow() { return *graphWindow_; }
     // The keyboard list window.
     bool keyboardListShown();
     void toggleKeyboardListCompact();
@@ -111,6 +115,8 @@ private:
     std::unique_ptr<AboutBox> aboutBox_;
     std::unique_ptr<KeyboardListWindow> keyboardListWindow_;
     std::unique_ptr<ColourChooser> colourChooser_;
+    std::unique_ptr<IntegrationDialog> integrationDialog_;
+    std::unique_ptr<GraphWindow> graphWindow_;
     bool running_ = false;
     bool shuttingDown_ = false;
 };
