@@ -24,6 +24,9 @@ class CalendarWindow;
 class AboutBox;
 class KeyboardListWindow;
 class ColourChooser;
+class AmortizationOutputDialog;
+class TableWindow;
+class AlarmWindow;
 
 class Program {
 public:
@@ -83,6 +86,9 @@ public:
     AboutBox& aboutBox() { return *aboutBox_; }
     KeyboardListWindow& keyboardListWindow() { return *keyboardListWindow_; }
     ColourChooser& colourChooser() { return *colourChooser_; }
+    AmortizationOutputDialog& outputDialog() { return *outputDialog_; }
+    TableWindow& tableWindow() { return *tableWindow_; }
+    AlarmWindow& alarmWindow() { return *alarmWindow_; }
     // The keyboard list window.
     bool keyboardListShown();
     void toggleKeyboardListCompact();
@@ -111,6 +117,9 @@ private:
     std::unique_ptr<AboutBox> aboutBox_;
     std::unique_ptr<KeyboardListWindow> keyboardListWindow_;
     std::unique_ptr<ColourChooser> colourChooser_;
+    std::unique_ptr<AmortizationOutputDialog> outputDialog_;
+    std::unique_ptr<TableWindow> tableWindow_;
+    std::unique_ptr<AlarmWindow> alarmWindow_;
     bool running_ = false;
     bool shuttingDown_ = false;
 };
