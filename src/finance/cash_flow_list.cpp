@@ -21,6 +21,10 @@ std::size_t at(int k) { return static_cast<std::size_t>(k); }
 // A list of calendar dates rather than day counts.
 bool listDated(const CalcState& s) { return s.flowDate[1] != 0 && !isDayCount(s.flowDate[1]); }
 
+// The annual rate in per cent cut to two decimals. The search stops a hair
+// below the rate that balances, so 9.9999999999 % must read 10, not 9.99.
+double listedRate(double annual) { return std::floor(10000 * annual + 1e-6) / 100; }
+
 // Year, month and day of a European encoding, for comparing dates.
 double dateKey(double encoded) {
     DateFields d = decodeDate(encoded, false);
@@ -91,7 +95,7 @@ void MainWindow::drawCashFlowRows(TabPage& page) {
     page.newLine();
     const double annual = std::pow(1 + s.dailyRate, 365) - 1;
     if (!std::isfinite(annual)) return reportRuntimeError(runtime::overflow);
-    const double rate = std::floor(10000 * annual) / 100;
+    const double rate = listedRate(annual);
     if (rate != 0) page.newLine().at(4, program_.text(134) + numberToText(rate) + " %");
 }
 
@@ -116,7 +120,7 @@ void MainWindow::printCashFlows() {
     page.newLine();
     const double annual = std::pow(1 + s.dailyRate, 365) - 1;
     const bool rateOk = std::isfinite(annual);
-    const double rate = rateOk ? std::floor(10000 * annual) / 100 : 0;
+    const double rate = rateOk ? listedRate(annual) : 0;
     if (rate != 0) page.newLine().at(40, program_.text(134) + numberToText(rate) + " %");
     Platform& p = program_.platform();
     p.setMousePointer(MousePointer::Hourglass);

@@ -15,6 +15,8 @@ MainWindow::MainWindow(Program& program) : Form("form1"), program_(program) {
     Control& alarmTimer = add(ControlKind::Timer, "Timer2", -1, 0, 0, 0, 0);
     alarmTimer.interval = 250;
     alarmTimer.enabled = false;
+    // Centred between the clock and the alarm time, so the three times never run together.
+    control("Mancanti").alignment = Alignment::Center;
     createFormulaEvaluator();
     wireHandlers();
     wireAlgebraicKeypad();
