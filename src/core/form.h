@@ -42,6 +42,7 @@ struct FontSpec {
 enum class Alignment { Left = 0, Right = 1, Center = 2 };
 
 // One drawing operation of a picture box, in twips relative to the box.
+// Text is drawn from x1,y1 (its top left); with x2 beyond x1 it ends at x2 instead.
 struct DrawOp {
     enum Kind { Line, Dot, Circle, FillRect, Text } kind = Line;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // Circle: centre x1,y1 and radius x2

@@ -25,10 +25,14 @@ void paintPicture(QPainter& p, const Control& box, const QtBinding& binding, con
         case DrawOp::Dot: p.drawPoint(px(op.x1), px(op.y1)); break;
         case DrawOp::Circle: p.drawEllipse(QPoint(px(op.x1), px(op.y1)), px(op.x2), px(op.x2)); break;
         case DrawOp::FillRect: p.fillRect(QRect(QPoint(px(op.x1), px(op.y1)), QPoint(px(op.x2), px(op.y2))), c); break;
-        case DrawOp::Text:
+        case DrawOp::Text: {
             p.setFont(toQFont(op.font, binding));
-            p.drawText(QPoint(px(op.x1), px(op.y1) + p.fontMetrics().ascent()), QString::fromStdString(op.text));
+            const QString text = QString::fromStdString(op.text);
+            // x2 beyond x1 right-aligns the text so that it ends at x2.
+            const int x = op.x2 > op.x1 ? px(op.x2) - p.fontMetrics().horizontalAdvance(text) : px(op.x1);
+            p.drawText(QPoint(x, px(op.y1) + p.fontMetrics().ascent()), text);
             break;
+        }
         }
     }
 }

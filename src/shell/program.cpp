@@ -1,8 +1,11 @@
 #include "shell/program.h"
 
+#include "finance/alarm_window.h"
 #include "finance/calendar_window.h"
 #include "formula/graph_window.h"
 #include "formula/integration_dialog.h"
+#include "finance/output_dialog.h"
+#include "finance/table_window.h"
 #include "rpn/main_window.h"
 #include "rpn/memories_window.h"
 #include "rpn/registers_window.h"
@@ -39,6 +42,9 @@ bool Program::startUp() {
     colourChooser_ = std::make_unique<ColourChooser>(*this);
     integrationDialog_ = std::make_unique<IntegrationDialog>(*this);
     graphWindow_ = std::make_unique<GraphWindow>(*this);
+    outputDialog_ = std::make_unique<AmortizationOutputDialog>(*this, mainWindow_->output);
+    tableWindow_ = std::make_unique<TableWindow>(*this, mainWindow_->output);
+    alarmWindow_ = std::make_unique<AlarmWindow>(*this);
     running_ = true;
     for (Form* f : forms()) f->clipboard = &platform_;
 
@@ -135,6 +141,9 @@ void Program::shutDown() {
     settings.displayFore = colourToSingle(displayFore);
     settings.calculatorFore = colourToSingle(calculatorFore);
     settings.leftJustified = main.state.leftJustify ? -1 : 0;
+    settings.alarmSet = main.alarm.alarmOn ? -1 : 0;
+    settings.alarmRecurring = main.alarm.alarmOn && main.alarm.alarmRecurring ? -1 : 0;
+    settings.alarmTime = main.alarm.alarmOn ? std::optional<double>(main.alarm.alarmMoment) : std::nullopt;
     writeSettings({ReservedRecord, AlgebraicActiveRecord, PageRecord, DisplayBackRecord, CalculatorBackRecord,
                    DisplayForeRecord, CalculatorForeRecord, LeftJustifiedRecord, AlarmTimeRecord, AlarmSetRecord,
                    AlarmRecurringRecord});
@@ -148,6 +157,7 @@ void Program::shutDown() {
     integrationDialog_->unload();
     graphWindow_->unload();
     memoriesWindow_->unload();
+    tableWindow_->unload();
     if (keyboardListWindow_->loaded()) keyboardListWindow_->close();
     if (saveOnExit()) {
         platform_.setMousePointer(MousePointer::Hourglass);
@@ -186,7 +196,8 @@ std::vector<Form*> Program::forms() {
     for (Form* f : std::initializer_list<Form*>{splashWindow_.get(), mainWindow_.get(), registersWindow_.get(), memoriesWindow_.get(),
                                                        calendarWindow_.get(), aboutBox_.get(),
                                                        keyboardListWindow_.get(), colourChooser_.get(),
-                                                       integrationDialog_.get(), graphWindow_.get()})
+                                                       integrationDialog_.get(), graphWindow_.get(),
+                                                       outputDialog_.get(), tableWindow_.get(), alarmWindow_.get()})
         if (f) all.push_back(f);
     return all;
 }

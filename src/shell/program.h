@@ -26,6 +26,9 @@ class KeyboardListWindow;
 class ColourChooser;
 class IntegrationDialog;
 class GraphWindow;
+class AmortizationOutputDialog;
+class TableWindow;
+class AlarmWindow;
 
 class Program {
 public:
@@ -87,6 +90,9 @@ public:
     ColourChooser& colourChooser() { return *colourChooser_; }
     IntegrationDialog& integrationDialog() { return *integrationDialog_; }
     GraphWindow& graphWindow() { return *graphWindow_; }
+    AmortizationOutputDialog& outputDialog() { return *outputDialog_; }
+    TableWindow& tableWindow() { return *tableWindow_; }
+    AlarmWindow& alarmWindow() { return *alarmWindow_; }
     // The keyboard list window.
     bool keyboardListShown();
     void toggleKeyboardListCompact();
@@ -117,6 +123,9 @@ private:
     std::unique_ptr<ColourChooser> colourChooser_;
     std::unique_ptr<IntegrationDialog> integrationDialog_;
     std::unique_ptr<GraphWindow> graphWindow_;
+    std::unique_ptr<AmortizationOutputDialog> outputDialog_;
+    std::unique_ptr<TableWindow> tableWindow_;
+    std::unique_ptr<AlarmWindow> alarmWindow_;
     bool running_ = false;
     bool shuttingDown_ = false;
 };
