@@ -1,6 +1,9 @@
 #include "shell/program.h"
 
 #include "finance/calendar_window.h"
+#include "matrices/linear_system_window.h"
+#include "matrices/matrix_window.h"
+#include "vectors/vector_window.h"
 #include "rpn/main_window.h"
 #include "rpn/memories_window.h"
 #include "rpn/registers_window.h"
@@ -35,6 +38,9 @@ bool Program::startUp() {
     aboutBox_ = std::make_unique<AboutBox>(*this);
     keyboardListWindow_ = std::make_unique<KeyboardListWindow>(*this);
     colourChooser_ = std::make_unique<ColourChooser>(*this);
+    matrixWindow_ = std::make_unique<MatrixWindow>(*this);
+    linearSystemWindow_ = std::make_unique<LinearSystemWindow>(*this);
+    vectorWindow_ = std::make_unique<VectorWindow>(*this);
     running_ = true;
     for (Form* f : forms()) f->clipboard = &platform_;
 
@@ -142,6 +148,9 @@ void Program::shutDown() {
     registersWindow_->unload();
     calendarWindow_->unload();
     memoriesWindow_->unload();
+    matrixWindow_->unload();
+    linearSystemWindow_->unload();
+    vectorWindow_->unload();
     if (keyboardListWindow_->loaded()) keyboardListWindow_->close();
     if (saveOnExit()) {
         platform_.setMousePointer(MousePointer::Hourglass);
@@ -179,7 +188,9 @@ std::vector<Form*> Program::forms() {
     std::vector<Form*> all;
     for (Form* f : std::initializer_list<Form*>{splashWindow_.get(), mainWindow_.get(), registersWindow_.get(), memoriesWindow_.get(),
                                                        calendarWindow_.get(), aboutBox_.get(),
-                                                       keyboardListWindow_.get(), colourChooser_.get()})
+                                                       keyboardListWindow_.get(), colourChooser_.get(),
+                                                       matrixWindow_.get(), linearSystemWindow_.get(),
+                                                       vectorWindow_.get()})
         if (f) all.push_back(f);
     return all;
 }

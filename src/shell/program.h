@@ -24,6 +24,9 @@ class CalendarWindow;
 class AboutBox;
 class KeyboardListWindow;
 class ColourChooser;
+class MatrixWindow;
+class LinearSystemWindow;
+class VectorWindow;
 
 class Program {
 public:
@@ -83,6 +86,9 @@ public:
     AboutBox& aboutBox() { return *aboutBox_; }
     KeyboardListWindow& keyboardListWindow() { return *keyboardListWindow_; }
     ColourChooser& colourChooser() { return *colourChooser_; }
+    MatrixWindow& matrixWindow() { return *matrixWindow_; }
+    LinearSystemWindow& linearSystemWindow() { return *linearSystemWindow_; }
+    VectorWindow& vectorWindow() { return *vectorWindow_; }
     // The keyboard list window.
     bool keyboardListShown();
     void toggleKeyboardListCompact();
@@ -111,6 +117,9 @@ private:
     std::unique_ptr<AboutBox> aboutBox_;
     std::unique_ptr<KeyboardListWindow> keyboardListWindow_;
     std::unique_ptr<ColourChooser> colourChooser_;
+    std::unique_ptr<MatrixWindow> matrixWindow_;
+    std::unique_ptr<LinearSystemWindow> linearSystemWindow_;
+    std::unique_ptr<VectorWindow> vectorWindow_;
     bool running_ = false;
     bool shuttingDown_ = false;
 };
