@@ -76,9 +76,7 @@ void MainWindow::wireAlgebraicKeypad() {
     });
     on(EventType::Click, "rad_f", [this](Event&) {
         algebraicKeySound();
-        state.radiansMode = state.radiansMode ? 0 : 1;
-        formula_->setAngleUnit(state.radiansMode != 0);  // every box and stored text is checked again
-        applyAngleUnit();
+        setRadiansMode(state.radiansMode == 0);
     });
     on(EventType::Click, "ingrand", [this](Event&) {
         algebraicKeySound();
@@ -345,6 +343,12 @@ void MainWindow::setConstantsNaming(bool constants) {
     formula_->constantsNaming = constants;
     for (int k = 0; k < 8; ++k) control("registro", k).caption = constants ? constantNames[k] : registerNames[k];
     control("reg_cos").caption = program_.text(constants ? 29 : 28);
+}
+
+void MainWindow::setRadiansMode(bool radians) {
+    state.radiansMode = radians ? 1 : 0;
+    formula_->setAngleUnit(radians);  // every box and stored text is checked again
+    applyAngleUnit();
 }
 
 void MainWindow::applyAngleUnit() {

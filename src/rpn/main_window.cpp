@@ -2,11 +2,14 @@
 
 #include "core/numfmt.h"
 #include "formula/formula_bridge.h"
+#include "matrices/linear_system_window.h"
+#include "matrices/matrix_window.h"
 #include "rpn/main_window_layout.h"
 #include "rpn/keyboard_list_window.h"
 #include "shell/colour_chooser.h"
 #include "shell/language.h"
 #include "shell/program.h"
+#include "vectors/vector_window.h"
 
 namespace nubo {
 
@@ -63,6 +66,18 @@ void MainWindow::wireHandlers() {
     onMenu("eur", [this](Event&) { setDateFormat(false); });
     onMenu("usa", [this](Event&) { setDateFormat(true); });
     onMenu("cal", [this](Event&) { openCalendar(); });
+    on(EventType::Click, "matrici", [this](Event&) {
+        program_.playKeySound();
+        program_.matrixWindow().open();
+    });
+    on(EventType::Click, "sistema", [this](Event&) {
+        program_.playKeySound();
+        program_.linearSystemWindow().open();
+    });
+    on(EventType::Click, "vettori", [this](Event&) {
+        program_.playKeySound();
+        program_.vectorWindow().open();
+    });
     on(EventType::DblClick, "calend", [this](Event&) { openCalendar(); });
     on(EventType::Click, "off", [this](Event&) {
         program_.playKeySound();

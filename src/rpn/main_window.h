@@ -148,6 +148,11 @@ public:
 
     // Reports `state.errorCode` / `state.runtimeErrorNumber`.
     void showError();
+    // The error sound and the unforeseen-error message box of a run-time error
+    // number, for the tool windows' arithmetic failures.
+    void reportUnforeseenError(int runtimeError);
+    // The calculator-wide angle unit, as the key `rad_f` switches it.
+    void setRadiansMode(bool radians);
     // The run-time library's text of a run-time error number (5, 6, 11).
     std::string runtimeErrorText(int number) const;
 
@@ -164,6 +169,7 @@ private:
     // Ends the key with an arithmetic failure of the platform: the message box of
     // the power keys (lastX kept, stack unchanged).
     void reportPowerFailure(int runtimeError);
+    void showUnforeseenErrorBox(int runtimeError);
     // A two-number result that left the double range: the unforeseen-error report.
     bool rejectNonFinite(double result);
     // The first key of a number: the automatic lift and a fresh entry, as the flags say.

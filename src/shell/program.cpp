@@ -6,6 +6,9 @@
 #include "formula/integration_dialog.h"
 #include "finance/output_dialog.h"
 #include "finance/table_window.h"
+#include "matrices/linear_system_window.h"
+#include "matrices/matrix_window.h"
+#include "vectors/vector_window.h"
 #include "rpn/main_window.h"
 #include "rpn/memories_window.h"
 #include "rpn/registers_window.h"
@@ -45,6 +48,9 @@ bool Program::startUp() {
     outputDialog_ = std::make_unique<AmortizationOutputDialog>(*this, mainWindow_->output);
     tableWindow_ = std::make_unique<TableWindow>(*this, mainWindow_->output);
     alarmWindow_ = std::make_unique<AlarmWindow>(*this);
+    matrixWindow_ = std::make_unique<MatrixWindow>(*this);
+    linearSystemWindow_ = std::make_unique<LinearSystemWindow>(*this);
+    vectorWindow_ = std::make_unique<VectorWindow>(*this);
     running_ = true;
     for (Form* f : forms()) f->clipboard = &platform_;
 
@@ -158,6 +164,9 @@ void Program::shutDown() {
     graphWindow_->unload();
     memoriesWindow_->unload();
     tableWindow_->unload();
+    matrixWindow_->unload();
+    linearSystemWindow_->unload();
+    vectorWindow_->unload();
     if (keyboardListWindow_->loaded()) keyboardListWindow_->close();
     if (saveOnExit()) {
         platform_.setMousePointer(MousePointer::Hourglass);
@@ -197,7 +206,9 @@ std::vector<Form*> Program::forms() {
                                                        calendarWindow_.get(), aboutBox_.get(),
                                                        keyboardListWindow_.get(), colourChooser_.get(),
                                                        integrationDialog_.get(), graphWindow_.get(),
-                                                       outputDialog_.get(), tableWindow_.get(), alarmWindow_.get()})
+                                                       outputDialog_.get(), tableWindow_.get(), alarmWindow_.get(),
+                                                       matrixWindow_.get(), linearSystemWindow_.get(),
+                                                       vectorWindow_.get()})
         if (f) all.push_back(f);
     return all;
 }

@@ -29,6 +29,9 @@ class GraphWindow;
 class AmortizationOutputDialog;
 class TableWindow;
 class AlarmWindow;
+class MatrixWindow;
+class LinearSystemWindow;
+class VectorWindow;
 
 class Program {
 public:
@@ -93,6 +96,9 @@ public:
     AmortizationOutputDialog& outputDialog() { return *outputDialog_; }
     TableWindow& tableWindow() { return *tableWindow_; }
     AlarmWindow& alarmWindow() { return *alarmWindow_; }
+    MatrixWindow& matrixWindow() { return *matrixWindow_; }
+    LinearSystemWindow& linearSystemWindow() { return *linearSystemWindow_; }
+    VectorWindow& vectorWindow() { return *vectorWindow_; }
     // The keyboard list window.
     bool keyboardListShown();
     void toggleKeyboardListCompact();
@@ -126,6 +132,9 @@ private:
     std::unique_ptr<AmortizationOutputDialog> outputDialog_;
     std::unique_ptr<TableWindow> tableWindow_;
     std::unique_ptr<AlarmWindow> alarmWindow_;
+    std::unique_ptr<MatrixWindow> matrixWindow_;
+    std::unique_ptr<LinearSystemWindow> linearSystemWindow_;
+    std::unique_ptr<VectorWindow> vectorWindow_;
     bool running_ = false;
     bool shuttingDown_ = false;
 };
