@@ -2,6 +2,7 @@
 
 #include "core/numfmt.h"
 #include "formula/formula_bridge.h"
+#include "measures/unit_conversion_window.h"
 #include "rpn/main_window_layout.h"
 #include "rpn/keyboard_list_window.h"
 #include "shell/colour_chooser.h"
@@ -43,6 +44,10 @@ void MainWindow::wireHandlers() {
     on(EventType::Click, "Leasing", [this](Event&) { leasingKey(); });
     on(EventType::Click, "canoni", [this](Event&) { advanceCountKey(); });
     on(EventType::Click, "finest_data", [this](Event&) { dateModeKey(); });
+    on(EventType::Click, "misure", [this](Event&) {
+        program_.playKeySound();
+        program_.unitConversionWindow().open();
+    });
     onMenu("eur", [this](Event&) { setDateFormat(false); });
     onMenu("usa", [this](Event&) { setDateFormat(true); });
     onMenu("cal", [this](Event&) { openCalendar(); });

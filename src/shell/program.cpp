@@ -1,6 +1,8 @@
 #include "shell/program.h"
 
 #include "finance/calendar_window.h"
+#include "measures/rate_table_window.h"
+#include "measures/unit_conversion_window.h"
 #include "rpn/main_window.h"
 #include "rpn/memories_window.h"
 #include "rpn/registers_window.h"
@@ -35,6 +37,9 @@ bool Program::startUp() {
     aboutBox_ = std::make_unique<AboutBox>(*this);
     keyboardListWindow_ = std::make_unique<KeyboardListWindow>(*this);
     colourChooser_ = std::make_unique<ColourChooser>(*this);
+    unitConversionWindow_ = std::make_unique<UnitConversionWindow>(*this);
+    currencyRatesWindow_ = std::make_unique<RateTableWindow>(*this, true);
+    otherRatesWindow_ = std::make_unique<RateTableWindow>(*this, false);
     running_ = true;
     for (Form* f : forms()) f->clipboard = &platform_;
 
@@ -142,6 +147,9 @@ void Program::shutDown() {
     registersWindow_->unload();
     calendarWindow_->unload();
     memoriesWindow_->unload();
+    unitConversionWindow_->unload();
+    currencyRatesWindow_->unload();
+    otherRatesWindow_->unload();
     if (keyboardListWindow_->loaded()) keyboardListWindow_->close();
     if (saveOnExit()) {
         platform_.setMousePointer(MousePointer::Hourglass);
@@ -179,7 +187,9 @@ std::vector<Form*> Program::forms() {
     std::vector<Form*> all;
     for (Form* f : std::initializer_list<Form*>{splashWindow_.get(), mainWindow_.get(), registersWindow_.get(), memoriesWindow_.get(),
                                                        calendarWindow_.get(), aboutBox_.get(),
-                                                       keyboardListWindow_.get(), colourChooser_.get()})
+                                                       keyboardListWindow_.get(), colourChooser_.get(),
+                                                       unitConversionWindow_.get(), currencyRatesWindow_.get(),
+                                                       otherRatesWindow_.get()})
         if (f) all.push_back(f);
     return all;
 }

@@ -24,6 +24,8 @@ class CalendarWindow;
 class AboutBox;
 class KeyboardListWindow;
 class ColourChooser;
+class UnitConversionWindow;
+class RateTableWindow;
 
 class Program {
 public:
@@ -83,6 +85,9 @@ public:
     AboutBox& aboutBox() { return *aboutBox_; }
     KeyboardListWindow& keyboardListWindow() { return *keyboardListWindow_; }
     ColourChooser& colourChooser() { return *colourChooser_; }
+    UnitConversionWindow& unitConversionWindow() { return *unitConversionWindow_; }
+    RateTableWindow& currencyRatesWindow() { return *currencyRatesWindow_; }
+    RateTableWindow& otherRatesWindow() { return *otherRatesWindow_; }
     // The keyboard list window.
     bool keyboardListShown();
     void toggleKeyboardListCompact();
@@ -111,6 +116,9 @@ private:
     std::unique_ptr<AboutBox> aboutBox_;
     std::unique_ptr<KeyboardListWindow> keyboardListWindow_;
     std::unique_ptr<ColourChooser> colourChooser_;
+    std::unique_ptr<UnitConversionWindow> unitConversionWindow_;
+    std::unique_ptr<RateTableWindow> currencyRatesWindow_;
+    std::unique_ptr<RateTableWindow> otherRatesWindow_;
     bool running_ = false;
     bool shuttingDown_ = false;
 };
