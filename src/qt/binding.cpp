@@ -83,6 +83,18 @@ public:
     }
 };
 
+// A drop-down list that tells the model before it opens, so that the entries
+// can be rebuilt first.
+class DropDownCombo : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> beforePopup;
+    void showPopup() override {
+        if (beforePopup) beforePopup();
+        QComboBox::showPopup();
+    }
+};
+
 }  // namespace
 
 // A picture box: its background, its image and its list of drawing operations.
@@ -274,7 +286,12 @@ QWidget* FormWindow::makeWidget(Control& c, QWidget* parent) {
             return e;
         }
     case ControlKind::ComboBox: {
-        auto* cb = new QComboBox(parent);
+        auto* cb = new DropDownCombo(parent);
+        cb->beforePopup = [this, ctl] {
+            if (syncing) return;
+            form_.dropDown(ctl->name, ctl->index);
+            afterEvent();
+        };
         connect(cb, QOverload<int>::of(&QComboBox::activated), this, [this, ctl](int i) {
             if (syncing) return;
             form_.chooseItem(ctl->name, ctl->index, i);

@@ -4,6 +4,7 @@
 #include "formula/formula_bridge.h"
 #include "matrices/linear_system_window.h"
 #include "matrices/matrix_window.h"
+#include "measures/unit_conversion_window.h"
 #include "rpn/main_window_layout.h"
 #include "rpn/keyboard_list_window.h"
 #include "shell/colour_chooser.h"
@@ -63,6 +64,10 @@ void MainWindow::wireHandlers() {
     on(EventType::Click, "Stampa", [this](Event&) { cashFlowListKey(); });
     on(EventType::Click, "Sveglia", [this](Event&) { bellKey(); });
     on(EventType::Timer, "Timer2", [this](Event&) { alarmTick(); });
+    on(EventType::Click, "misure", [this](Event&) {
+        program_.playKeySound();
+        program_.unitConversionWindow().open();
+    });
     onMenu("eur", [this](Event&) { setDateFormat(false); });
     onMenu("usa", [this](Event&) { setDateFormat(true); });
     onMenu("cal", [this](Event&) { openCalendar(); });

@@ -9,6 +9,8 @@
 #include "matrices/linear_system_window.h"
 #include "matrices/matrix_window.h"
 #include "vectors/vector_window.h"
+#include "measures/rate_table_window.h"
+#include "measures/unit_conversion_window.h"
 #include "rpn/main_window.h"
 #include "rpn/memories_window.h"
 #include "rpn/registers_window.h"
@@ -51,6 +53,9 @@ bool Program::startUp() {
     matrixWindow_ = std::make_unique<MatrixWindow>(*this);
     linearSystemWindow_ = std::make_unique<LinearSystemWindow>(*this);
     vectorWindow_ = std::make_unique<VectorWindow>(*this);
+    unitConversionWindow_ = std::make_unique<UnitConversionWindow>(*this);
+    currencyRatesWindow_ = std::make_unique<RateTableWindow>(*this, true);
+    otherRatesWindow_ = std::make_unique<RateTableWindow>(*this, false);
     running_ = true;
     for (Form* f : forms()) f->clipboard = &platform_;
 
@@ -167,6 +172,9 @@ void Program::shutDown() {
     matrixWindow_->unload();
     linearSystemWindow_->unload();
     vectorWindow_->unload();
+    unitConversionWindow_->unload();
+    currencyRatesWindow_->unload();
+    otherRatesWindow_->unload();
     if (keyboardListWindow_->loaded()) keyboardListWindow_->close();
     if (saveOnExit()) {
         platform_.setMousePointer(MousePointer::Hourglass);
@@ -208,7 +216,9 @@ std::vector<Form*> Program::forms() {
                                                        integrationDialog_.get(), graphWindow_.get(),
                                                        outputDialog_.get(), tableWindow_.get(), alarmWindow_.get(),
                                                        matrixWindow_.get(), linearSystemWindow_.get(),
-                                                       vectorWindow_.get()})
+                                                       vectorWindow_.get(),
+                                                       unitConversionWindow_.get(), currencyRatesWindow_.get(),
+                                                       otherRatesWindow_.get()})
         if (f) all.push_back(f);
     return all;
 }

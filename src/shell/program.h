@@ -32,6 +32,8 @@ class AlarmWindow;
 class MatrixWindow;
 class LinearSystemWindow;
 class VectorWindow;
+class UnitConversionWindow;
+class RateTableWindow;
 
 class Program {
 public:
@@ -99,6 +101,9 @@ public:
     MatrixWindow& matrixWindow() { return *matrixWindow_; }
     LinearSystemWindow& linearSystemWindow() { return *linearSystemWindow_; }
     VectorWindow& vectorWindow() { return *vectorWindow_; }
+    UnitConversionWindow& unitConversionWindow() { return *unitConversionWindow_; }
+    RateTableWindow& currencyRatesWindow() { return *currencyRatesWindow_; }
+    RateTableWindow& otherRatesWindow() { return *otherRatesWindow_; }
     // The keyboard list window.
     bool keyboardListShown();
     void toggleKeyboardListCompact();
@@ -135,6 +140,9 @@ private:
     std::unique_ptr<MatrixWindow> matrixWindow_;
     std::unique_ptr<LinearSystemWindow> linearSystemWindow_;
     std::unique_ptr<VectorWindow> vectorWindow_;
+    std::unique_ptr<UnitConversionWindow> unitConversionWindow_;
+    std::unique_ptr<RateTableWindow> currencyRatesWindow_;
+    std::unique_ptr<RateTableWindow> otherRatesWindow_;
     bool running_ = false;
     bool shuttingDown_ = false;
 };
