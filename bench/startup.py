@@ -39,9 +39,11 @@ def fail(message):
     sys.exit(2)
 
 
-def runOnce(path, platformName):
-    """Returns (launch-to-paint ms, RSS KiB) of one run of the program at path."""
-    env = dict(os.environ, NUBO_BENCH="1", QT_QPA_PLATFORM=platformName)
+def launch(path, platformName, wanted, **extraEnv):
+    """Runs the program at path once on a fresh data folder; returns the
+    monotonic clock right before the launch and its `name value` lines, which
+    must hold every key of `wanted`."""
+    env = dict(os.environ, NUBO_BENCH="1", QT_QPA_PLATFORM=platformName, **extraEnv)
     with tempfile.TemporaryDirectory(prefix="nubo-bench-") as home:
         env["NUBO_HOME"] = home  # fresh data folder per run; the bare window ignores it
         try:
@@ -55,30 +57,21 @@ def runOnce(path, platformName):
             proc.kill()
             fail(f"{path} did not finish within 60 s")
     values = dict(line.split(None, 1) for line in out.splitlines() if " " in line)
-    if proc.returncode != 0 or "painted_ns" not in values or "rss_kb" not in values:
+    if proc.returncode != 0 or any(key not in values for key in wanted):
         fail(f"{path} exited with {proc.returncode} without the benchmark output\n"
              f"stdout:\n{out}stderr:\n{err}")
+    return start, values
+
+
+def runOnce(path, platformName):
+    """Returns (launch-to-paint ms, RSS KiB) of one run of the program at path."""
+    start, values = launch(path, platformName, ("painted_ns", "rss_kb"))
     return (int(values["painted_ns"]) - start) / 1e6, int(values["rss_kb"])
 
 
 def runMeasuresOnce(path, platformName):
     """Returns the ms from the click on "&MIS" to the measures window's first paint."""
-    env = dict(os.environ, NUBO_BENCH="1", NUBO_BENCH_OPEN="measures", QT_QPA_PLATFORM=platformName)
-    with tempfile.TemporaryDirectory(prefix="nubo-bench-") as home:
-        env["NUBO_HOME"] = home
-        try:
-            proc = subprocess.Popen([path], env=env, stdout=subprocess.PIPE,
-                                    stderr=subprocess.PIPE, text=True)
-            out, err = proc.communicate(timeout=60)
-        except FileNotFoundError:
-            fail(f"{path} not found; build it first")
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            fail(f"{path} did not finish within 60 s")
-    values = dict(line.split(None, 1) for line in out.splitlines() if " " in line)
-    if proc.returncode != 0 or "click_ns" not in values or "opened_ns" not in values:
-        fail(f"{path} exited with {proc.returncode} without the measures output\n"
-             f"stdout:\n{out}stderr:\n{err}")
+    _, values = launch(path, platformName, ("click_ns", "opened_ns"), NUBO_BENCH_OPEN="measures")
     return (int(values["opened_ns"]) - int(values["click_ns"])) / 1e6
 
 
