@@ -16,6 +16,7 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 LIMIT = 1.3
+MEASURES_LIMIT_MS = 50.0
 XVFB_MARK = "NUBO_BENCH_UNDER_XVFB"
 
 
@@ -38,9 +39,11 @@ def fail(message):
     sys.exit(2)
 
 
-def runOnce(path, platformName):
-    """Returns (launch-to-paint ms, RSS KiB) of one run of the program at path."""
-    env = dict(os.environ, NUBO_BENCH="1", QT_QPA_PLATFORM=platformName)
+def launch(path, platformName, wanted, **extraEnv):
+    """Runs the program at path once on a fresh data folder; returns the
+    monotonic clock right before the launch and its `name value` lines, which
+    must hold every key of `wanted`."""
+    env = dict(os.environ, NUBO_BENCH="1", QT_QPA_PLATFORM=platformName, **extraEnv)
     with tempfile.TemporaryDirectory(prefix="nubo-bench-") as home:
         env["NUBO_HOME"] = home  # fresh data folder per run; the bare window ignores it
         try:
@@ -54,10 +57,34 @@ def runOnce(path, platformName):
             proc.kill()
             fail(f"{path} did not finish within 60 s")
     values = dict(line.split(None, 1) for line in out.splitlines() if " " in line)
-    if proc.returncode != 0 or "painted_ns" not in values or "rss_kb" not in values:
+    if proc.returncode != 0 or any(key not in values for key in wanted):
         fail(f"{path} exited with {proc.returncode} without the benchmark output\n"
              f"stdout:\n{out}stderr:\n{err}")
+    return start, values
+
+
+def runOnce(path, platformName):
+    """Returns (launch-to-paint ms, RSS KiB) of one run of the program at path."""
+    start, values = launch(path, platformName, ("painted_ns", "rss_kb"))
     return (int(values["painted_ns"]) - start) / 1e6, int(values["rss_kb"])
+
+
+def runMeasuresOnce(path, platformName):
+    """Returns the ms from the click on "&MIS" to the measures window's first paint."""
+    _, values = launch(path, platformName, ("click_ns", "opened_ns"), NUBO_BENCH_OPEN="measures")
+    return (int(values["opened_ns"]) - int(values["click_ns"])) / 1e6
+
+
+def measuresMain(args, label, platformName):
+    runMeasuresOnce(args.nubo, platformName)  # warm-up
+    times = [runMeasuresOnce(args.nubo, platformName) for _ in range(args.runs)]
+    median = statistics.median(times)
+    print(f"platform: {label}; {args.runs} runs after 1 warm-up run")
+    print(f"measures window, click to first paint (ms): median {median:.1f} "
+          f"min {min(times):.1f} max {max(times):.1f}")
+    verdict = "PASS" if median < MEASURES_LIMIT_MS else "FAIL"
+    print(f"{verdict} (limit {MEASURES_LIMIT_MS:.0f} ms)")
+    return 0
 
 
 def main():
@@ -65,12 +92,16 @@ def main():
     parser.add_argument("--nubo", default=os.path.join(ROOT, "build", "nubo"))
     parser.add_argument("--bare", default=os.path.join(ROOT, "build", "bench", "bare_window"))
     parser.add_argument("--runs", type=int, default=11)
+    parser.add_argument("--measures", action="store_true",
+                        help="time the unit conversion window instead: click on its key to first paint")
     args = parser.parse_args()
     if args.runs < 10:
         parser.error("--runs must be at least 10")
 
     label = choosePlatform()
     platformName = "offscreen" if label.startswith("offscreen") else "xcb"
+    if args.measures:
+        return measuresMain(args, label, platformName)
     programs = {"nubo": args.nubo, "bare": args.bare}
     paint = {name: [] for name in programs}
     rss = {name: [] for name in programs}

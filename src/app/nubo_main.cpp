@@ -1,4 +1,5 @@
 // nubo: the calculator on the desktop.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QIcon>
 #include <QTimer>
@@ -13,6 +14,7 @@
 #include "qt/binding.h"
 #include "qt/qt_platform.h"
 #include "qt/picture_painter.h"
+#include "measures/unit_conversion_window.h"
 #include "rpn/main_window.h"
 
 namespace {
@@ -76,7 +78,22 @@ int main(int argc, char** argv) {
     if (!program.startUp()) return 1;
     binding.sync();
 
-    nubo::PaintProbe probe;
+    // With NUBO_BENCH_OPEN=measures the measurement goes on: "&MIS" is clicked once
+    // the main window has painted, and the measures window's first paint is timed.
+    nubo::PaintProbe measuresProbe("opened_ns");
+    auto openMeasures = [&] {
+        nubo::MainWindow& main = program.mainWindow();
+        auto* key = qobject_cast<QAbstractButton*>(binding.widget(main, main.control("misure")));
+        if (!key) {
+            QCoreApplication::exit(1);
+            return;
+        }
+        std::printf("click_ns %lld\n", nubo::monotonicNs());
+        key->click();
+        if (QWidget* w = binding.window(program.unitConversionWindow())) w->installEventFilter(&measuresProbe);
+    };
+    const bool measures = qEnvironmentVariable("NUBO_BENCH_OPEN") == "measures";
+    nubo::PaintProbe probe("painted_ns", measures ? std::function<void()>(openMeasures) : std::function<void()>());
     if (!qEnvironmentVariableIsEmpty("NUBO_BENCH"))
         if (QWidget* w = binding.window(program.mainWindow())) w->installEventFilter(&probe);
     return QApplication::exec();

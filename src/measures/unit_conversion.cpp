@@ -158,12 +158,13 @@ BaseResult readWhole(std::string_view text, double decimalValue, int base) {
 std::string writeWhole(std::uint64_t value, int base) {
     static const char digits[] = "0123456789ABCDEF";
     const std::uint64_t radix = static_cast<std::uint64_t>(radixOf(base));
-    std::string out;
+    char buffer[64];  // 64 binary digits at most
+    std::size_t at = sizeof buffer;
     do {
-        out.insert(out.begin(), digits[value % radix]);
+        buffer[--at] = digits[value % radix];
         value /= radix;
     } while (value != 0);
-    return out;
+    return std::string(buffer + at, sizeof buffer - at);
 }
 
 BaseResult convertBase(std::string_view text, double decimalValue, int from, int to) {
