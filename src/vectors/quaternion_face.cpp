@@ -40,19 +40,13 @@ void VectorWindow::buildQuaternionFace() {
         box.foreColour = 0;
         fields_.add(entryBoxes[p], -1, &entryQuaternion[static_cast<std::size_t>(p)]);
     }
-    struct Key {
-        const char* name;
-        int left, top, width;
-        const char* caption;
-    };
-    const Key keys[] = {
+    addKeys(*this, "Frame5", keyHeight, {
         {"q_entra", 120, 750, 1065, "ENTRA"}, {"q_su", 1245, 750, 510, "&su"},     {"q_giu", 1800, 750, 525, "&gi\u00F9"},
         {"q_xy", 2370, 750, 510, "&x_y"},     {"q_ult", 2925, 750, 510, "&ult"},   {"q_canc", 3495, 750, 1065, "&Canc"},
         {"q_add", 120, 1110, 705, "&+"},      {"q_sot", 870, 1110, 705, "&-"},     {"q_mol", 1620, 1110, 705, "&*"},
         {"q_div", 2370, 1110, 705, "&/"},     {"q_inv", 3120, 1110, 705, "in&v"},  {"q_scal", 3855, 1110, 705, "."},
         {"vettor", 120, 1470, 1440, "Vettori"}, {"q_esci", 3120, 1470, 1440, "&esci"},
-    };
-    for (const Key& k : keys) add(ControlKind::CommandButton, k.name, -1, k.left, k.top, k.width, keyHeight, k.caption, "Frame5");
+    });
     control("q_entra").isDefault = true;
 }
 
