@@ -119,9 +119,12 @@ void VectorWindow::showQuaternionEntry() {
 }
 
 void VectorWindow::showQuaternionStack() {
-    for (std::size_t level = 0; level < 4; ++level)
-        for (std::size_t p = 0; p < 4; ++p)
-            control(stackRows[p], static_cast<int>(level)).caption = fields_.format(quaternionStack[level][p]);
+    for (int level = 0; level < 4; ++level) showQuaternionLevel(level);
+}
+
+void VectorWindow::showQuaternionLevel(int level) {
+    for (std::size_t p = 0; p < 4; ++p)
+        control(stackRows[p], level).caption = fields_.format(quaternionStack[static_cast<std::size_t>(level)][p]);
 }
 
 void VectorWindow::quaternionOperation(QuaternionOp op) {
@@ -145,7 +148,7 @@ void VectorWindow::quaternionOperation(QuaternionOp op) {
     quaternionStack[0] = result;
     entryQuaternion = result;
     showQuaternionEntry();
-    showQuaternionStack();
+    showQuaternionLevel(0);
 }
 
 void VectorWindow::quaternionInverse() {

@@ -153,10 +153,7 @@ void VectorWindow::wire() {
         setRadians(true);
         program_.mainWindow().setRadiansMode(radians_);
     });
-    on(EventType::Click, "Check1", [this](Event&) {
-        applyVisibility();
-        showDmsGroups();
-    });
+    on(EventType::Click, "Check1", [this](Event&) { applyVisibility(); });
 
     fields_.afterRead = [this](int field) {
         if (field == 1 || field == 2) showDmsGroups();
@@ -273,12 +270,17 @@ void VectorWindow::showEntry() {
 }
 
 void VectorWindow::showStack() {
-    for (std::size_t level = 0; level < 4; ++level)
-        for (std::size_t c = 0; c < 3; ++c)
-            control(stackRows[c], static_cast<int>(level)).caption = fields_.format(vectorStack[level][c]);
+    for (int level = 0; level < 4; ++level) showLevel(level);
+}
+
+void VectorWindow::showLevel(int level) {
+    for (std::size_t c = 0; c < 3; ++c)
+        control(stackRows[c], level).caption = fields_.format(vectorStack[static_cast<std::size_t>(level)][c]);
 }
 
 void VectorWindow::showDmsGroups() {
+    // Hidden boxes are filled when they are shown.
+    if (!control("grad1").visible) return;
     writingDms_ = true;
     for (std::size_t g = 0; g < 2; ++g) {
         const DegreesMinutesSeconds d = splitDegrees(entryVector[g + 1], minuteRound, secondRound[g]);
@@ -331,6 +333,7 @@ void VectorWindow::applyVisibility() {
             control(dmsBoxes[g][k]).visible = dms;
             control(dmsLabels[g][k]).visible = dms;
         }
+    showDmsGroups();
 }
 
 void VectorWindow::applyCompact(bool compact) {
@@ -422,7 +425,7 @@ void VectorWindow::vectorOperation(VectorOp op) {
     vectorStack[0] = result;
     entryVector = result;
     showEntry();
-    showStack();
+    showLevel(0);
 }
 
 VectorRecords VectorWindow::currentRecords() const {

@@ -55,9 +55,11 @@ private:
 
     void showEntry();
     void showStack();
+    void showLevel(int level);
     void showDmsGroups();
     void showQuaternionEntry();
     void showQuaternionStack();
+    void showQuaternionLevel(int level);
     void applyFormLabels();
     void applyVisibility();
     void applyCompact(bool compact);
