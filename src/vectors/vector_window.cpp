@@ -369,8 +369,14 @@ void VectorWindow::setSpherical(bool spherical) {
     const bool converted = convertStored(
         [&](const Vector3& v) { return spherical ? toSpherical(v, unit) : toCartesian(v, unit); }, spherical);
     if (converted) spherical_ = spherical;
+    applyForm();
+}
+
+void VectorWindow::applyForm() {
     control("Option1").value = spherical_ ? 1 : 0;
     control("Option2").value = spherical_ ? 0 : 1;
+    control("grad_v").value = radians_ ? 0 : 1;
+    control("radian_v").value = radians_ ? 1 : 0;
     applyFormLabels();
     applyVisibility();
     showEntry();
@@ -389,12 +395,7 @@ void VectorWindow::setRadians(bool radians) {
         return v;
     }, false);
     if (converted) radians_ = radians;
-    control("grad_v").value = radians_ ? 0 : 1;
-    control("radian_v").value = radians_ ? 1 : 0;
-    applyFormLabels();
-    applyVisibility();
-    showEntry();
-    showStack();
+    applyForm();
 }
 
 void VectorWindow::vectorOperation(VectorOp op) {
@@ -464,10 +465,6 @@ void VectorWindow::restoreRecords() {
     fields_.loading = true;
     spherical_ = r.spherical;
     radians_ = !r.degrees;
-    control("Option1").value = spherical_ ? 1 : 0;
-    control("Option2").value = spherical_ ? 0 : 1;
-    control("grad_v").value = radians_ ? 0 : 1;
-    control("radian_v").value = radians_ ? 1 : 0;
     entryVector = r.entry;
     vectorLastX = r.lastX;
     // The stacks are kept only as the texts of their rows: they come back as the rows show them.
@@ -479,10 +476,7 @@ void VectorWindow::restoreRecords() {
             quaternionStack[level][k] = fields_.shownValue((*quaternionRows[k])[level]);
     }
     for (std::size_t k = 0; k < 4; ++k) entryQuaternion[k] = fields_.shownValue(r.quaternionEntry[k]);
-    applyFormLabels();
-    applyVisibility();
-    showEntry();
-    showStack();
+    applyForm();
     showQuaternionEntry();
     showQuaternionStack();
     // The boxes show what they held, typed text included, with their flags.

@@ -60,6 +60,8 @@ private:
     void showQuaternionEntry();
     void showQuaternionStack();
     void showQuaternionLevel(int level);
+    // The options, labels, boxes and rows after a change of form or unit.
+    void applyForm();
     void applyFormLabels();
     void applyVisibility();
     void applyCompact(bool compact);
