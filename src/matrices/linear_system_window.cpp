@@ -11,11 +11,12 @@ namespace nubo {
 
 namespace {
 constexpr Colour white = 0x00FFFFFF;
-constexpr int boxLeft[4] = {120, 1200, 2280, 3360};
-constexpr int boxWidth = 1020, boxHeight = 315, rowPitch = 360;
-constexpr int solutionLeft[3] = {120, 1560, 3000};
-constexpr int solutionWidth = 1380;
-constexpr int windowClientWidth = 4500, windowClientHeight = 2700;
+constexpr int boxLeft[4] = {120, 1320, 2520, 3720};
+constexpr int boxWidth = 1080, boxHeight = 315, rowPitch = 360;
+// Wide enough for "Determinante nullo" in the x field.
+constexpr int solutionLeft[3] = {120, 1680, 3240};
+constexpr int solutionWidth = 1500;
+constexpr int windowClientWidth = 4860, windowClientHeight = 2700;
 const char* const boxNames[4] = {"vettx", "vetty", "vettz", "vettd"};
 const char* const solutionNames[3] = {"stacvx", "stacvy", "stacvz"};
 const char* const singularText = "Determinante nullo";
@@ -125,17 +126,7 @@ LinearSystemWindow::LinearSystemWindow(Program& program) : Form("Form6"), progra
         });
 }
 
-void LinearSystemWindow::open() {
-    if (shown) {
-        // Already open: it comes to the front and is activated again.
-        activate();
-    } else {
-        load();
-        program_.placement().readPlace(*this);
-        show();
-    }
-    requestActivation();
-}
+void LinearSystemWindow::open() { openToolWindow(*this, program_); }
 
 void LinearSystemWindow::solve() {
     const SystemSolution s = solveByCramer(coefficientMatrix);

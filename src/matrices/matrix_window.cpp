@@ -71,12 +71,7 @@ void MatrixWindow::build() {
     det.backColour = white;
     det.foreColour = 0;
 
-    struct Key {
-        const char* name;
-        int left, top, width;
-        const char* caption;
-    };
-    const Key keys[] = {
+    addKeys(*this, "Frame2", keyHeight, {
         {"m_entra", 120, 1980, 1380, "ENTRA"}, {"mx_y", 1560, 1980, 660, "x-y"},
         {"m_giu", 2280, 1980, 660, "giu"},     {"m_ult", 3000, 1980, 660, "ult"},
         {"cancel_m", 3720, 1980, 660, "C&anc"}, {"som", 120, 2340, 660, "+"},
@@ -84,8 +79,7 @@ void MatrixWindow::build() {
         {"div", 2280, 2340, 660, "/"},         {"prod", 3000, 2340, 660, "/\\"},
         {"sto_x", 3720, 2340, 660, "&Sto x"},  {"determinante", 120, 2700, 1380, "&Determinante"},
         {"inverso", 1560, 2700, 1380, "&Inverso"}, {"esci", 3000, 2700, 1380, "&esci"},
-    };
-    for (const Key& k : keys) add(ControlKind::CommandButton, k.name, -1, k.left, k.top, k.width, keyHeight, k.caption, "Frame2");
+    });
     control("m_entra").isDefault = true;
 }
 
@@ -197,17 +191,7 @@ void MatrixWindow::wire() {
         });
 }
 
-void MatrixWindow::open() {
-    if (shown) {
-        // Already open: it comes to the front and is activated again.
-        activate();
-    } else {
-        load();
-        program_.placement().readPlace(*this);
-        show();
-    }
-    requestActivation();
-}
+void MatrixWindow::open() { openToolWindow(*this, program_); }
 
 void MatrixWindow::key() { program_.playKeySound(); }
 

@@ -10,6 +10,22 @@
 
 namespace nubo {
 
+void openToolWindow(Form& window, Program& program) {
+    if (window.shown) {
+        window.activate();
+    } else {
+        window.load();
+        program.placement().readPlace(window);
+        window.show();
+    }
+    window.requestActivation();
+}
+
+void addKeys(Form& window, const std::string& container, int height, std::initializer_list<KeyPlace> keys) {
+    for (const KeyPlace& k : keys)
+        window.add(ControlKind::CommandButton, k.name, -1, k.left, k.top, k.width, height, k.caption, container);
+}
+
 NumberFields::NumberFields(Form& form, Program& program) : form_(form), program_(program) {}
 
 int NumberFields::add(const std::string& name, int index, double* value) {

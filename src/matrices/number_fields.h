@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,18 @@
 namespace nubo {
 
 class Program;
+
+// A tool window opened by its key of the main window: loaded, put where the
+// user last left it and shown; a window already open is activated again.
+void openToolWindow(Form& window, Program& program);
+
+// Command buttons of a tool window's keypad, all of one height.
+struct KeyPlace {
+    const char* name;
+    int left, top, width;
+    const char* caption;
+};
+void addKeys(Form& window, const std::string& container, int height, std::initializer_list<KeyPlace> keys);
 
 class NumberFields {
 public:

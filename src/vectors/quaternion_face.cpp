@@ -40,19 +40,13 @@ void VectorWindow::buildQuaternionFace() {
         box.foreColour = 0;
         fields_.add(entryBoxes[p], -1, &entryQuaternion[static_cast<std::size_t>(p)]);
     }
-    struct Key {
-        const char* name;
-        int left, top, width;
-        const char* caption;
-    };
-    const Key keys[] = {
+    addKeys(*this, "Frame5", keyHeight, {
         {"q_entra", 120, 750, 1065, "ENTRA"}, {"q_su", 1245, 750, 510, "&su"},     {"q_giu", 1800, 750, 525, "&gi\u00F9"},
         {"q_xy", 2370, 750, 510, "&x_y"},     {"q_ult", 2925, 750, 510, "&ult"},   {"q_canc", 3495, 750, 1065, "&Canc"},
         {"q_add", 120, 1110, 705, "&+"},      {"q_sot", 870, 1110, 705, "&-"},     {"q_mol", 1620, 1110, 705, "&*"},
         {"q_div", 2370, 1110, 705, "&/"},     {"q_inv", 3120, 1110, 705, "in&v"},  {"q_scal", 3855, 1110, 705, "."},
         {"vettor", 120, 1470, 1440, "Vettori"}, {"q_esci", 3120, 1470, 1440, "&esci"},
-    };
-    for (const Key& k : keys) add(ControlKind::CommandButton, k.name, -1, k.left, k.top, k.width, keyHeight, k.caption, "Frame5");
+    });
     control("q_entra").isDefault = true;
 }
 
@@ -125,9 +119,12 @@ void VectorWindow::showQuaternionEntry() {
 }
 
 void VectorWindow::showQuaternionStack() {
-    for (std::size_t level = 0; level < 4; ++level)
-        for (std::size_t p = 0; p < 4; ++p)
-            control(stackRows[p], static_cast<int>(level)).caption = fields_.format(quaternionStack[level][p]);
+    for (int level = 0; level < 4; ++level) showQuaternionLevel(level);
+}
+
+void VectorWindow::showQuaternionLevel(int level) {
+    for (std::size_t p = 0; p < 4; ++p)
+        control(stackRows[p], level).caption = fields_.format(quaternionStack[static_cast<std::size_t>(level)][p]);
 }
 
 void VectorWindow::quaternionOperation(QuaternionOp op) {
@@ -151,7 +148,7 @@ void VectorWindow::quaternionOperation(QuaternionOp op) {
     quaternionStack[0] = result;
     entryQuaternion = result;
     showQuaternionEntry();
-    showQuaternionStack();
+    showQuaternionLevel(0);
 }
 
 void VectorWindow::quaternionInverse() {

@@ -1,6 +1,7 @@
 #include "vectors/vector_window.h"
 
 #include <cmath>
+#include <functional>
 
 #include "core/numfmt.h"
 #include "core/runtime_errors.h"
@@ -103,20 +104,14 @@ void VectorWindow::build() {
     control("radian_v").enabled = false;
     add(ControlKind::CheckBox, "Check1", -1, 120, 1350, 720, 285, "\u00B0 ' \"", "Frame2").enabled = false;
 
-    struct Key {
-        const char* name;
-        int left, top, width;
-        const char* caption;
-    };
-    const Key keys[] = {
+    addKeys(*this, "Frame2", keyHeight, {
         {"quater", 3120, 1350, 1440, "Quaternion"}, {"entra", 120, 1710, 1440, "ENTRA"},
         {"su", 1620, 1710, 705, "&su"},              {"giu", 2370, 1710, 705, "&gi\u00F9"},
         {"x_y_z", 3120, 1710, 705, "&x_y"},          {"ultimo", 3855, 1710, 705, "u&lt"},
         {"piu", 120, 2070, 705, "&+"},               {"meno", 870, 2070, 705, "&-"},
         {"scalare", 1620, 2070, 705, "&X"},          {"esterno", 2370, 2070, 705, "&/\\"},
         {"cancell", 3120, 2070, 705, "&Canc"},       {"esci", 3855, 2070, 705, "&esci"},
-    };
-    for (const Key& k : keys) add(ControlKind::CommandButton, k.name, -1, k.left, k.top, k.width, keyHeight, k.caption, "Frame2");
+    });
     control("entra").isDefault = true;
 }
 
@@ -158,10 +153,7 @@ void VectorWindow::wire() {
         setRadians(true);
         program_.mainWindow().setRadiansMode(radians_);
     });
-    on(EventType::Click, "Check1", [this](Event&) {
-        applyVisibility();
-        showDmsGroups();
-    });
+    on(EventType::Click, "Check1", [this](Event&) { applyVisibility(); });
 
     fields_.afterRead = [this](int field) {
         if (field == 1 || field == 2) showDmsGroups();
@@ -256,17 +248,7 @@ void VectorWindow::wire() {
         });
 }
 
-void VectorWindow::open() {
-    if (shown) {
-        // Already open: it comes to the front and is activated again.
-        activate();
-    } else {
-        load();
-        program_.placement().readPlace(*this);
-        show();
-    }
-    requestActivation();
-}
+void VectorWindow::open() { openToolWindow(*this, program_); }
 
 void VectorWindow::captions() {
     const std::pair<const char*, int> texts[] = {
@@ -288,12 +270,17 @@ void VectorWindow::showEntry() {
 }
 
 void VectorWindow::showStack() {
-    for (std::size_t level = 0; level < 4; ++level)
-        for (std::size_t c = 0; c < 3; ++c)
-            control(stackRows[c], static_cast<int>(level)).caption = fields_.format(vectorStack[level][c]);
+    for (int level = 0; level < 4; ++level) showLevel(level);
+}
+
+void VectorWindow::showLevel(int level) {
+    for (std::size_t c = 0; c < 3; ++c)
+        control(stackRows[c], level).caption = fields_.format(vectorStack[static_cast<std::size_t>(level)][c]);
 }
 
 void VectorWindow::showDmsGroups() {
+    // Hidden boxes are filled when they are shown.
+    if (!control("grad1").visible) return;
     writingDms_ = true;
     for (std::size_t g = 0; g < 2; ++g) {
         const DegreesMinutesSeconds d = splitDegrees(entryVector[g + 1], minuteRound, secondRound[g]);
@@ -346,6 +333,7 @@ void VectorWindow::applyVisibility() {
             control(dmsBoxes[g][k]).visible = dms;
             control(dmsLabels[g][k]).visible = dms;
         }
+    showDmsGroups();
 }
 
 void VectorWindow::applyCompact(bool compact) {
@@ -356,27 +344,39 @@ void VectorWindow::applyCompact(bool compact) {
     height = compact ? compactHeight : fullHeight;
 }
 
-void VectorWindow::setSpherical(bool spherical) {
-    if (spherical == spherical_) return;
-    const AngleUnit unit = angleUnitFor(radians_);
-    auto convert = [&](const Vector3& v) { return spherical ? toSpherical(v, unit) : toCartesian(v, unit); };
-    // Converted whole or not at all: a length beyond the double range refuses the switch.
+bool VectorWindow::convertStored(const std::function<Vector3(const Vector3&)>& convert, bool keepZeroLevels) {
+    // Converted whole or not at all: a value beyond the double range refuses the change.
     const Vector3 entry = convert(entryVector), lastX = convert(vectorLastX);
     std::array<Vector3, 4> stack = vectorStack;
     bool finite = isFinite(entry) && isFinite(lastX);
     for (Vector3& level : stack) {
-        if (!spherical || !isZero(level)) level = convert(level);
+        if (!keepZeroLevels || !isZero(level)) level = convert(level);
         finite = finite && isFinite(level);
     }
     if (!finite) {
-        control("Option1").value = spherical_ ? 1 : 0;
-        control("Option2").value = spherical_ ? 0 : 1;
-        return fields_.reportRuntimeError(runtime::overflow);
+        fields_.reportRuntimeError(runtime::overflow);
+        return false;
     }
-    spherical_ = spherical;
     entryVector = entry;
     vectorLastX = lastX;
     vectorStack = stack;
+    return true;
+}
+
+void VectorWindow::setSpherical(bool spherical) {
+    if (spherical == spherical_) return;
+    const AngleUnit unit = angleUnitFor(radians_);
+    const bool converted = convertStored(
+        [&](const Vector3& v) { return spherical ? toSpherical(v, unit) : toCartesian(v, unit); }, spherical);
+    if (converted) spherical_ = spherical;
+    applyForm();
+}
+
+void VectorWindow::applyForm() {
+    control("Option1").value = spherical_ ? 1 : 0;
+    control("Option2").value = spherical_ ? 0 : 1;
+    control("grad_v").value = radians_ ? 0 : 1;
+    control("radian_v").value = radians_ ? 1 : 0;
     applyFormLabels();
     applyVisibility();
     showEntry();
@@ -384,37 +384,18 @@ void VectorWindow::setSpherical(bool spherical) {
 }
 
 void VectorWindow::setRadians(bool radians) {
-    control("grad_v").value = radians ? 0 : 1;
-    control("radian_v").value = radians ? 1 : 0;
+    control("grad_v").value = radians_ ? 0 : 1;
+    control("radian_v").value = radians_ ? 1 : 0;
+    // Nothing to redraw (activation must not rewrite a box being typed).
     if (radians == radians_) return;
     // Stored vectors hold angles only in spherical form.
-    if (spherical_) {
-        const double k = degreeFactor(false);
-        auto convert = [&](Vector3 v) {
-            for (std::size_t i = 1; i < 3; ++i) v[i] = radians ? v[i] * k : v[i] / k;
-            return v;
-        };
-        const Vector3 entry = convert(entryVector), lastX = convert(vectorLastX);
-        std::array<Vector3, 4> stack = vectorStack;
-        bool finite = isFinite(entry) && isFinite(lastX);
-        for (Vector3& level : stack) {
-            level = convert(level);
-            finite = finite && isFinite(level);
-        }
-        if (!finite) {
-            control("grad_v").value = radians_ ? 0 : 1;
-            control("radian_v").value = radians_ ? 1 : 0;
-            return fields_.reportRuntimeError(runtime::overflow);
-        }
-        entryVector = entry;
-        vectorLastX = lastX;
-        vectorStack = stack;
-    }
-    radians_ = radians;
-    applyFormLabels();
-    applyVisibility();
-    showEntry();
-    showStack();
+    const double k = degreeFactor(false);
+    const bool converted = !spherical_ || convertStored([&](Vector3 v) {
+        for (std::size_t i = 1; i < 3; ++i) v[i] = radians ? v[i] * k : v[i] / k;
+        return v;
+    }, false);
+    if (converted) radians_ = radians;
+    applyForm();
 }
 
 void VectorWindow::vectorOperation(VectorOp op) {
@@ -445,7 +426,7 @@ void VectorWindow::vectorOperation(VectorOp op) {
     vectorStack[0] = result;
     entryVector = result;
     showEntry();
-    showStack();
+    showLevel(0);
 }
 
 VectorRecords VectorWindow::currentRecords() const {
@@ -484,10 +465,6 @@ void VectorWindow::restoreRecords() {
     fields_.loading = true;
     spherical_ = r.spherical;
     radians_ = !r.degrees;
-    control("Option1").value = spherical_ ? 1 : 0;
-    control("Option2").value = spherical_ ? 0 : 1;
-    control("grad_v").value = radians_ ? 0 : 1;
-    control("radian_v").value = radians_ ? 1 : 0;
     entryVector = r.entry;
     vectorLastX = r.lastX;
     // The stacks are kept only as the texts of their rows: they come back as the rows show them.
@@ -499,10 +476,7 @@ void VectorWindow::restoreRecords() {
             quaternionStack[level][k] = fields_.shownValue((*quaternionRows[k])[level]);
     }
     for (std::size_t k = 0; k < 4; ++k) entryQuaternion[k] = fields_.shownValue(r.quaternionEntry[k]);
-    applyFormLabels();
-    applyVisibility();
-    showEntry();
-    showStack();
+    applyForm();
     showQuaternionEntry();
     showQuaternionStack();
     // The boxes show what they held, typed text included, with their flags.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "core/form.h"
@@ -54,14 +55,22 @@ private:
 
     void showEntry();
     void showStack();
+    void showLevel(int level);
     void showDmsGroups();
     void showQuaternionEntry();
     void showQuaternionStack();
+    void showQuaternionLevel(int level);
+    // The options, labels, boxes and rows after a change of form or unit.
+    void applyForm();
     void applyFormLabels();
     void applyVisibility();
     void applyCompact(bool compact);
     void applyQuaternionMode(bool on);
 
+    // Converts the entry, last x and the stack levels (zero levels left alone
+    // when `keepZeroLevels`); false, with nothing changed, when a result left
+    // the double range.
+    bool convertStored(const std::function<Vector3(const Vector3&)>& convert, bool keepZeroLevels);
     void setSpherical(bool spherical);
     void setRadians(bool radians);
     // A DMS box of group 0 (azimuth) or 1 (polar angle) was left after an edit.
