@@ -309,8 +309,7 @@ GraphWindow::Outcome GraphWindow::plotFormula() {
     const Colour dotColour = overlap ? plot::blue : plot::green;
     const double step = plot::stepFraction(morePrecision) * (range_.xmax - range_.xmin);
     const int count = plot::pointCount(morePrecision);
-    std::vector<DrawOp>& drawing = control("graf").drawing;
-    drawing.reserve(drawing.size() + 2 * static_cast<std::size_t>(count));
+    control("graf").drawing.reserve(control("graf").drawing.size() + 2 * static_cast<std::size_t>(count));
     Outcome outcome = Outcome::Done;
     double y = m.state.X, lastX = 0, lastY = 0;
     for (int k = 0; k < count; ++k) {
@@ -328,7 +327,6 @@ GraphWindow::Outcome GraphWindow::plotFormula() {
         program_.platform().processEvents();
         if (interrupted(outcome)) break;
     }
-    (void)drawing;
     evaluating_ = false;
     program_.platform().setMousePointer(MousePointer::Default);
     return outcome;
