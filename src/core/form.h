@@ -37,6 +37,7 @@ struct FontSpec {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    bool operator==(const FontSpec&) const = default;
 };
 
 enum class Alignment { Left = 0, Right = 1, Center = 2 };
@@ -49,6 +50,7 @@ struct DrawOp {
     Colour colour = 0;
     std::string text;
     FontSpec font;
+    bool operator==(const DrawOp&) const = default;
 };
 
 struct Control {

@@ -375,14 +375,18 @@ void MainWindow::toggleEnlargedBox() {
     }
 }
 
+void MainWindow::setKeypadEnabled(bool on) {
+    control("display").enabled = on;
+    control("Frame2").enabled = on;
+}
+
 void MainWindow::showProgress(bool visible) {
     for (const char* name : {"portabarra", "portabarra1", "ferma"}) control(name).visible = visible;
     if (visible) {
         control("barra").width = 15;
         control("barra1").width = 15;
     }
-    control("display").enabled = !visible;
-    control("Frame2").enabled = !visible;
+    setKeypadEnabled(!visible);
 }
 
 void MainWindow::enterAlgebraic() {

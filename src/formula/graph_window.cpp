@@ -99,7 +99,7 @@ GraphWindow::GraphWindow(Program& program) : Form("form34"), program_(program) {
         ev.errorSeen = false;
         ev.boxWork[0].clear();
         program_.platform().setMousePointer(MousePointer::Default);
-        setKeypadEnabled(true);
+        main().setKeypadEnabled(true);
         // The next opening starts in plotting mode.
         if (control("appross").caption != "?&f(x)") toggleDataMode();
         setText(control("contat"), "1");
@@ -141,12 +141,6 @@ GraphWindow::GraphWindow(Program& program) : Form("form34"), program_(program) {
 }
 
 MainWindow& GraphWindow::main() { return program_.mainWindow(); }
-
-void GraphWindow::setKeypadEnabled(bool on) {
-    MainWindow& m = main();
-    m.control("display").enabled = on;
-    m.control("Frame2").enabled = on;
-}
 
 std::optional<Form::StateValue> GraphWindow::stateField(const std::string& name, int index) const {
     if (name == "zeroCount") return static_cast<double>(zeroCount_);
@@ -192,7 +186,7 @@ void GraphWindow::open() {
 void GraphWindow::interrupt() {
     program_.playKeySound();
     graphInterrupted_ = true;
-    setKeypadEnabled(true);
+    main().setKeypadEnabled(true);
 }
 
 // ---- Drawing ------------------------------------------------------------------------
@@ -222,7 +216,7 @@ void GraphWindow::showMostra() {
     if (evaluating_) return;  // a plot or search already runs; its own loop goes on
     ev.pages[static_cast<std::size_t>(ev.currentPage)].formulaChecked = false;
     ev.pages[static_cast<std::size_t>(ev.currentPage)].boxChecked[0] = false;
-    setKeypadEnabled(false);
+    main().setKeypadEnabled(false);
     ev.stopRequested = false;
     if (nextZeroRequested_) return zeroSearch(true);
     control("interrompi").caption = program_.text(textInterrupt);
@@ -309,8 +303,7 @@ GraphWindow::Outcome GraphWindow::plotFormula() {
     const Colour dotColour = overlap ? plot::blue : plot::green;
     const double step = plot::stepFraction(morePrecision) * (range_.xmax - range_.xmin);
     const int count = plot::pointCount(morePrecision);
-    std::vector<DrawOp>& drawing = control("graf").drawing;
-    drawing.reserve(drawing.size() + 2 * static_cast<std::size_t>(count));
+    control("graf").drawing.reserve(control("graf").drawing.size() + 2 * static_cast<std::size_t>(count));
     Outcome outcome = Outcome::Done;
     double y = m.state.X, lastX = 0, lastY = 0;
     for (int k = 0; k < count; ++k) {
@@ -328,7 +321,6 @@ GraphWindow::Outcome GraphWindow::plotFormula() {
         program_.platform().processEvents();
         if (interrupted(outcome)) break;
     }
-    (void)drawing;
     evaluating_ = false;
     program_.platform().setMousePointer(MousePointer::Default);
     return outcome;
@@ -348,7 +340,7 @@ void GraphWindow::commonEnd() {
     ev.stopRequested = false;
     m.showProgress(false);
     ev.phaseBarActive = false;
-    setKeypadEnabled(true);
+    main().setKeypadEnabled(true);
 }
 
 // ---- Zeros --------------------------------------------------------------------------
@@ -450,7 +442,7 @@ void GraphWindow::zeroSearch(bool resume) {
     control("precis").visible = false;
     ev.progressDelay = 5;
     m.showProgress(false);
-    setKeypadEnabled(true);
+    main().setKeypadEnabled(true);
     program_.platform().setMousePointer(MousePointer::Default);
 }
 
@@ -461,7 +453,7 @@ void GraphWindow::showNext() {
         if (!haveFits_) return;
         std::rotate(fits_.begin(), fits_.begin() + 1, fits_.end());
         clearPlot();
-        setKeypadEnabled(false);
+        main().setKeypadEnabled(false);
         showFit();
         return commonEnd();
     }

@@ -63,7 +63,6 @@ private:
     std::optional<double> evaluateAt(double x, double previous, Outcome& outcome);
     bool interrupted(Outcome& outcome);
     void unforeseenError(int runtimeError, const std::string& description);
-    void setKeypadEnabled(bool on);
     MainWindow& main();
 
     Program& program_;

@@ -72,7 +72,7 @@ IntegrationDialog::IntegrationDialog(Program& program) : Form("Form33"), program
     });
     on(EventType::Unload, "", [this](Event&) {
         main().formula().externalX = false;
-        setKeypadEnabled(true);
+        main().setKeypadEnabled(true);
     });
     on(EventType::Click, "esci", [this](Event&) {
         program_.playKeySound();
@@ -90,12 +90,6 @@ IntegrationDialog::IntegrationDialog(Program& program) : Form("Form33"), program
 }
 
 MainWindow& IntegrationDialog::main() { return program_.mainWindow(); }
-
-void IntegrationDialog::setKeypadEnabled(bool on) {
-    MainWindow& m = main();
-    m.control("display").enabled = on;
-    m.control("Frame2").enabled = on;
-}
 
 std::optional<Form::StateValue> IntegrationDialog::stateField(const std::string& name, int) const {
     if (name == "derivativeMode") return derivativeMode_ ? 1.0 : 0.0;
@@ -194,7 +188,7 @@ void IntegrationDialog::calculate() {
     }
     MainWindow& m = main();
     FormulaEvaluator& ev = m.formula();
-    setKeypadEnabled(false);
+    main().setKeypadEnabled(false);
     ev.pages[static_cast<std::size_t>(ev.currentPage)].formulaChecked = false;
     ev.pages[static_cast<std::size_t>(ev.currentPage)].boxChecked[0] = false;
     std::string stepText = control("intervallo").caption;
@@ -387,7 +381,7 @@ void IntegrationDialog::finish(End end) {
     control("Option3").value = 0;
     control("portabarra").visible = false;
     control("barra").width = 15;
-    setKeypadEnabled(true);
+    main().setKeypadEnabled(true);
     if (loaded()) unload();
     ev.boxWork[0] = savedBox_;
     ev.errorSeen = false;
@@ -407,7 +401,7 @@ void IntegrationDialog::unforeseenError(int runtimeError) {
 void IntegrationDialog::refuse(int textId) {
     program_.platform().beep();
     program_.platform().messageBox(program_.text(textId), MsgButtons::Ok, MsgIcon::Exclamation, caption);
-    setKeypadEnabled(true);
+    main().setKeypadEnabled(true);
 }
 
 }  // namespace nubo

@@ -52,7 +52,6 @@ private:
     void finish(End end);
     void unforeseenError(int runtimeError);
     void refuse(int textId);
-    void setKeypadEnabled(bool on);
     IntegrationMethod method() const;
 
     Program& program_;

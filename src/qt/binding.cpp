@@ -105,11 +105,21 @@ public:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         paintPicture(p, control_, binding_, palette());
+        painted_ = control_.drawing;
+        paintedBack_ = control_.backColour;
+        paintedPicture_ = control_.picture;
+    }
+    // The model shows something else than was painted last.
+    bool stale() const {
+        return control_.backColour != paintedBack_ || control_.picture != paintedPicture_ || control_.drawing != painted_;
     }
 
 private:
     QtBinding& binding_;
     const Control& control_;
+    std::vector<DrawOp> painted_;
+    Colour paintedBack_ = 0;
+    std::string paintedPicture_;
 };
 
 // One top-level window: the menu bar, the client area and a widget per control.
@@ -435,8 +445,8 @@ void FormWindow::syncControl(Control& c, QWidget* w) {
         sb->setSingleStep(c.smallChange);
         sb->setPageStep(c.largeChange);
         if (sb->value() != c.value) sb->setValue(c.value);
-    } else {
-        w->update();  // picture boxes repaint from their drawing list
+    } else if (auto* pw = dynamic_cast<PictureWidget*>(w); pw && pw->stale()) {
+        w->update();  // picture boxes repaint from their drawing list when it changed
     }
 }
 

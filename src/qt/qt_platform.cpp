@@ -347,8 +347,14 @@ DateTime QtPlatform::now() {
 }
 
 void QtPlatform::processEvents() {
+    // Long computations call this at every step (a plot at every point): the
+    // windows are brought in step and repainted at most once a frame, so a
+    // plot of a thousand points does not repaint its growing curve a thousand
+    // times. A call after a pause always runs.
+    if (pumpClock_.isValid() && pumpClock_.elapsed() < framePeriodMs) return;
     if (beforeProcessEvents_) beforeProcessEvents_();
     QCoreApplication::processEvents();
+    pumpClock_.start();
 }
 
 std::string QtPlatform::timeSeparatorOf(const QString& format) {

@@ -10,6 +10,8 @@
 #include <map>
 #include <memory>
 
+#include <QElapsedTimer>
+
 #include "core/platform.h"
 
 class QSettings;
@@ -88,6 +90,8 @@ private:
     std::map<std::string, std::unique_ptr<QSoundEffect>> sounds_;
     std::unique_ptr<QTextBrowser> help_;
     int overrideCursors_ = 0;
+    QElapsedTimer pumpClock_;  // since the last full pass of processEvents
+    static constexpr qint64 framePeriodMs = 16;
 };
 
 }  // namespace nubo

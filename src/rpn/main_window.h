@@ -99,6 +99,8 @@ public:
     // The progress display of a computation (bars and Stop); hiding it
     // enables the display box and the keypad again.
     void showProgress(bool visible);
+    // The display box and the algebraic keypad, while a tool window computes.
+    void setKeypadEnabled(bool on);
 
     // Date mode.
     void dateModeKey();
