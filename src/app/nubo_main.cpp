@@ -28,6 +28,9 @@ int main(int argc, char** argv) {
     platform.setModalRunner([&binding](nubo::Form& form) { binding.runModal(form); });
     platform.setAfterChange([&binding] { binding.sync(); });
     platform.setBeforeProcessEvents([&binding] { binding.sync(); });
+    platform.setDialogOwner([&binding, &program]() -> QWidget* {
+        return program.running() ? binding.window(program.mainWindow()) : nullptr;
+    });
     binding.onProgramEnded = [] { QCoreApplication::quit(); };
     if (!program.startUp()) return 1;
     binding.sync();

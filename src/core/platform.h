@@ -74,7 +74,9 @@ public:
                                                 const std::string& initial) = 0;
 
     // Shows `form` modally and returns when it has been hidden or unloaded.
-    virtual void runModal(Form& form) = 0;
+    // Meanwhile the form owns the input: the other forms of its gate refuse
+    // keys, clicks and menus.
+    void runModal(Form& form);
     // Keeps the window of `form` above all ordinary windows, or puts it back among them.
     virtual void setAlwaysOnTop(Form& form, bool onTop) = 0;
 
@@ -98,6 +100,10 @@ public:
     virtual bool showHelp(const std::string& helpFile) = 0;
 
     virtual void setMousePointer(MousePointer pointer) = 0;
+
+protected:
+    // The platform's part of runModal: shows the form and waits until it hides.
+    virtual void showModal(Form& form) = 0;
 };
 
 }  // namespace nubo

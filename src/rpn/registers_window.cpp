@@ -22,9 +22,11 @@ RegistersWindow::RegistersWindow(Program& program) : Form("Form2"), program_(pro
         Control& name = add(ControlKind::Label, "nome", row, 120, top, 375, rowHeight);
         name.font.bold = true;
         name.alignment = Alignment::Center;
+        name.verticalCentre = true;
         Control& value = add(ControlKind::Label, "registro", row, 540, top, 1935, rowHeight);
         value.border = true;
         value.alignment = Alignment::Right;
+        value.verticalCentre = true;
         value.backColour = white;
         value.foreColour = 0;
     }

@@ -1,5 +1,6 @@
 #include "shell/language.h"
 
+#include "rpn/key_tips.h"
 #include "rpn/main_window.h"
 #include "shell/program.h"
 
@@ -59,6 +60,7 @@ void applyLanguage(Program& program) {
         if (c.isMenu) f.menu(c.name).caption = text;
         else f.control(c.name, c.index).caption = text;
     }
+    applyKeyTips(program);
     if (f.state.dateMode) {
         f.control("numero_periodi").caption = program.text(67);
         f.showCalendarLabel();

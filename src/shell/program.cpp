@@ -9,6 +9,8 @@
 #include "shell/about_box.h"
 #include "shell/splash_window.h"
 
+#include <algorithm>
+
 namespace nubo {
 
 namespace {
@@ -36,7 +38,10 @@ bool Program::startUp() {
     keyboardListWindow_ = std::make_unique<KeyboardListWindow>(*this);
     colourChooser_ = std::make_unique<ColourChooser>(*this);
     running_ = true;
-    for (Form* f : forms()) f->clipboard = &platform_;
+    for (Form* f : forms()) {
+        f->clipboard = &platform_;
+        f->gate = &gate_;
+    }
 
     // The splash window paints while the rest is read.
     splashWindow_->left = 1410;
@@ -117,6 +122,18 @@ void Program::runDialog(const std::function<void()>& run) {
     if (alwaysOnTop) platform_.setAlwaysOnTop(*mainWindow_, false);
     run();
     if (alwaysOnTop) platform_.setAlwaysOnTop(*mainWindow_, true);
+}
+
+Form& Program::mainForm() { return *mainWindow_; }
+
+void Program::centreOverMainWindow(Form& dialog) {
+    const MainWindow& main = *mainWindow_;
+    ScreenSize screen = platform_.screenSize();
+    // Centred on the main window, kept on the screen.
+    int l = main.left + (main.width - dialog.width) / 2;
+    int t = main.top + (main.height - dialog.height) / 2;
+    dialog.left = std::clamp(l, 0, std::max(0, screen.width - dialog.width));
+    dialog.top = std::clamp(t, 0, std::max(0, screen.height - dialog.height));
 }
 
 void Program::shutDown() {
