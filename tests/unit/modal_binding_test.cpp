@@ -77,3 +77,42 @@ TEST(ModalBinding, TheAboutBoxRefusesClicksAndKeysOnTheMainWindow) {
     program.shutDown();
     binding.sync();
 }
+
+TEST(ModalBinding, TheSplashIsFramelessAndKeysHaveTooltips) {
+    int argc = 1;
+    char name[] = "nubo_tests";
+    char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    HeadlessPlatform platform;
+    Program program(platform);
+    ASSERT_TRUE(program.startUp());
+    QtBinding binding(program);
+    Form* splash = program.findForm("Form35");
+    ASSERT_NE(splash, nullptr);
+    splash->show();
+    binding.sync();
+    QWidget* w = binding.window(*splash);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(w->windowFlags() & Qt::WindowType_Mask, Qt::SplashScreen);
+    splash->unload();
+
+    // Every key of both keypads says what it does; the keyboard key follows the language.
+    MainWindow& main = program.mainWindow();
+    main.clickMenu("eng");
+    binding.sync();
+    for (const auto& c : main.controls()) {
+        if (c->kind == ControlKind::CommandButton && (c->container == "Frame1" || c->container == "Frame2")) {
+            EXPECT_FALSE(c->toolTip.empty()) << c->name << "(" << c->index << ")";
+        }
+    }
+    QWidget* down = binding.widget(main, main.control("tasto", 15));
+    ASSERT_NE(down, nullptr);
+    EXPECT_EQ(down->toolTip().toStdString(), "Rolls the stack down\nKeyboard: G, w");
+    main.clickMenu("ita");
+    binding.sync();
+    EXPECT_EQ(down->toolTip().toStdString(), "Ruota la pila verso il basso\nTastiera: G");
+    program.shutDown();
+    binding.sync();
+}
