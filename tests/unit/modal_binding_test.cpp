@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "core/headless_platform.h"
+#include "offscreen_program.h"
 #include "qt/binding.h"
 #include "rpn/main_window.h"
 #include "shell/about_box.h"
@@ -16,13 +17,9 @@
 using namespace nubo;
 
 TEST(ModalBinding, TheAboutBoxRefusesClicksAndKeysOnTheMainWindow) {
-    int argc = 1;
-    char name[] = "nubo_tests";
-    char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    HeadlessPlatform platform;
-    Program program(platform);
+    OffscreenProgram offscreen;
+    HeadlessPlatform& platform = offscreen.platform;
+    Program& program = offscreen.program;
     ASSERT_TRUE(program.startUp());
     QtBinding binding(program);
     platform.onRunModal = [&binding](Form& form) { binding.runModal(form); };
@@ -79,13 +76,8 @@ TEST(ModalBinding, TheAboutBoxRefusesClicksAndKeysOnTheMainWindow) {
 }
 
 TEST(ModalBinding, TheSplashIsFramelessAndKeysHaveTooltips) {
-    int argc = 1;
-    char name[] = "nubo_tests";
-    char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    HeadlessPlatform platform;
-    Program program(platform);
+    OffscreenProgram offscreen;
+    Program& program = offscreen.program;
     ASSERT_TRUE(program.startUp());
     QtBinding binding(program);
     Form* splash = program.findForm("Form35");
