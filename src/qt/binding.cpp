@@ -223,6 +223,7 @@ void FormWindow::build() {
                 });
             } else {
                 QMenu* m = menuBar()->addMenu(QString::fromStdString(top.caption));
+                m->setFont(menuBar()->font());
                 actions_[top.name] = m->menuAction();
                 for (const MenuItem& item : top.items) buildMenu(m, item);
             }
@@ -262,6 +263,7 @@ void FormWindow::buildMenu(QMenu* menu, const MenuItem& item) {
     }
     if (!item.items.empty()) {
         QMenu* sub = menu->addMenu(QString::fromStdString(item.caption));
+        sub->setFont(menu->font());
         actions_[item.name] = sub->menuAction();
         for (const MenuItem& child : item.items) buildMenu(sub, child);
         return;

@@ -31,7 +31,9 @@ RegistersWindow::RegistersWindow(Program& program) : Form("Form2"), program_(pro
         value.foreColour = 0;
     }
     int lastTop = rowTop + 4 * rowPitch + 80;
-    add(ControlKind::Label, "ult_nome", -1, 120, lastTop, 735, rowHeight, "Ult   x").font.bold = true;
+    Control& lastName = add(ControlKind::Label, "ult_nome", -1, 120, lastTop, 735, rowHeight, "Ult   x");
+    lastName.font.bold = true;
+    lastName.verticalCentre = true;
     Control& last = add(ControlKind::Label, "ult_valore", -1, 900, lastTop, 1575, rowHeight);
     last.border = true;
     last.alignment = Alignment::Right;
