@@ -788,6 +788,11 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
         sync();
         return true;
     }
+    case QEvent::WindowDeactivate:
+    case QEvent::ApplicationDeactivate:
+        // Alt+Tab and the like: the Alt that comes back up was not pressed alone here.
+        altAlone_ = false;
+        return false;
     case QEvent::KeyRelease: {
         FormWindow* win = windowOf(watched);
         if (!win || qobject_cast<QMenuBar*>(watched)) return false;
