@@ -563,7 +563,10 @@ void FormWindow::syncAll() {
 
     // Size: the client area as the model says, the menu bar on top of it.
     if (appliedWidth_ != form_.width || appliedHeight_ != form_.height) {
-        QSize client(binding_.toPixels(form_.clientWidth()), binding_.toPixels(std::max(0, form_.clientHeight())));
+        // A window without frame or title is client area all over.
+        QSize client = form_.borderless
+                           ? QSize(binding_.toPixels(form_.width), binding_.toPixels(form_.height))
+                           : QSize(binding_.toPixels(form_.clientWidth()), binding_.toPixels(std::max(0, form_.clientHeight())));
         client_->setFixedSize(client);
         int menuHeight = form_.menuBar.empty() ? 0 : menuBar()->sizeHint().height();
         setFixedSize(client.width(), client.height() + menuHeight);
