@@ -74,6 +74,9 @@ int main(int argc, char** argv) {
     platform.setPictureRenderer([&binding](const nubo::Form& form, const nubo::Control& box) {
         return nubo::renderPicture(form, box, binding);
     });
+    platform.setDialogOwner([&binding, &program]() -> QWidget* {
+        return program.running() ? binding.window(program.mainWindow()) : nullptr;
+    });
     binding.onProgramEnded = [] { QCoreApplication::quit(); };
     if (!program.startUp()) return 1;
     binding.sync();

@@ -522,4 +522,20 @@ bool Form::unload() {
 
 void Form::activate() { fire(EventType::Activate, "", -1); }
 
+void Platform::runModal(Form& form) {
+    // The gate is released however the dialog ends.
+    struct Hold {
+        Form& form;
+        explicit Hold(Form& f) : form(f) {
+            if (form.gate) form.gate->push(form);
+        }
+        ~Hold() {
+            if (form.gate) form.gate->pop(form);
+        }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+    } hold(form);
+    showModal(form);
+}
+
 }  // namespace nubo

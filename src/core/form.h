@@ -16,6 +16,28 @@
 namespace nubo {
 
 class Platform;
+class Form;
+
+// Which windows take the user's input. While a form runs modally it owns the
+// input: keys, clicks and menus of every other window are refused until it hides.
+// The program shares one gate among all its forms.
+class InputGate {
+public:
+    bool admits(const Form& form) const { return modal_.empty() || modal_.back() == &form; }
+    // The modal form that holds the input, or nullptr.
+    const Form* owner() const { return modal_.empty() ? nullptr : modal_.back(); }
+    void push(const Form& form) { modal_.push_back(&form); }
+    void pop(const Form& form) {
+        for (auto it = modal_.end(); it != modal_.begin();)
+            if (*--it == &form) {
+                modal_.erase(it);
+                return;
+            }
+    }
+
+private:
+    std::vector<const Form*> modal_;
+};
 
 enum class ControlKind {
     CommandButton, Label, TextBox, ComboBox, ListBox, CheckBox, OptionButton,
@@ -84,6 +106,9 @@ struct Control {
     bool isDefault = false;      // takes Enter
     bool isCancel = false;       // takes Escape
     bool horizontal = true;      // scroll bars
+    std::string toolTip;         // shown when the pointer rests on the control
+    bool verticalCentre = false; // labels: the text centred in the height, not at the top
+    bool onTop = false;          // drawn above every other control of its container
 
     bool isArrayElement() const { return index >= 0; }
 };
@@ -92,6 +117,10 @@ struct MenuItem {
     std::string name;
     std::string caption;         // "-" is a separator
     bool checked = false;
+    // Only items the program checks show a check mark; items of one `group`
+    // are one choice (one of them checked).
+    bool checkable = false;
+    std::string group;
     bool enabled = true;
     bool visible = true;
     std::vector<MenuItem> items;
@@ -108,7 +137,8 @@ enum class EventType {
 namespace key {
 constexpr int Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Escape = 27, Space = 32,
               PageUp = 33, PageDown = 34, End = 35, Home = 36, Left = 37, Up = 38, Right = 39,
-              Down = 40, Insert = 45, Delete = 46, F1 = 112;  // F2..F12 follow F1
+              Down = 40, Insert = 45, Delete = 46, F1 = 112,  // F2..F12 follow F1
+              Decimal = 110;  // the numeric keypad's decimal key, whatever character the layout gives it
 constexpr int shiftMask = 1, ctrlMask = 2, altMask = 4;
 }  // namespace key
 
@@ -165,6 +195,7 @@ public:
     int windowState = 0;         // 0 normal, 1 minimised, 2 maximised
     bool keyPreview = false;
     bool fixedBorder = true;
+    bool borderless = false;     // no frame and no title bar (the splash window)
     bool minButton = true;
     bool maxButton = false;
     bool controlBox = true;
@@ -174,6 +205,10 @@ public:
     std::string icon;            // image name under resources/
     // The text clipboard for the text boxes' Ctrl+C, Ctrl+X and Ctrl+V (none: no clipboard).
     Platform* clipboard = nullptr;
+    // The program's input gate (none: the form always takes input).
+    InputGate* gate = nullptr;
+    // False while another form runs modally: what the user does here is refused.
+    bool acceptsInput() const { return !gate || gate->admits(*this); }
 
     // Controls. add() keeps the order of creation, which is also the z-order
     // (later controls are drawn above earlier ones) and the tab order.

@@ -85,7 +85,7 @@ std::optional<std::string> HeadlessPlatform::inputBox(const std::string& prompt,
     return a;
 }
 
-void HeadlessPlatform::runModal(Form& form) {
+void HeadlessPlatform::showModal(Form& form) {
     form.show();
     if (onRunModal) onRunModal(form);
 }

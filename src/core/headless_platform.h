@@ -32,7 +32,7 @@ public:
                          const std::string& title) override;
     std::optional<std::string> inputBox(const std::string& prompt, const std::string& title,
                                         const std::string& initial) override;
-    void runModal(Form& form) override;
+    void showModal(Form& form) override;
     void setAlwaysOnTop(Form& form, bool onTop) override;
     bool printText(const std::string& title, const std::vector<std::string>& lines) override;
     DateTime now() override;

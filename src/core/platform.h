@@ -75,7 +75,9 @@ public:
                                                 const std::string& initial) = 0;
 
     // Shows `form` modally and returns when it has been hidden or unloaded.
-    virtual void runModal(Form& form) = 0;
+    // Meanwhile the form owns the input: the other forms of its gate refuse
+    // keys, clicks and menus.
+    void runModal(Form& form);
     // Keeps the window of `form` above all ordinary windows, or puts it back among them.
     virtual void setAlwaysOnTop(Form& form, bool onTop) = 0;
 
@@ -105,6 +107,9 @@ public:
     // size on this screen. Replaces `file`; returns false when it could not be
     // written (the caller tells the user).
     virtual bool savePicture(const Form& form, const Control& box, const std::filesystem::path& file) = 0;
+protected:
+    // The platform's part of runModal: shows the form and waits until it hides.
+    virtual void showModal(Form& form) = 0;
 };
 
 }  // namespace nubo

@@ -94,6 +94,9 @@ void MainWindow::dateModeKey() {
         control("numero_periodi").width = 495;
         control("numero_periodi").caption = "n";
         control("tasto", 19).visible = false;
+        // The display may still hold a date or a day count: it shows X again.
+        resetExponentView();
+        showX();
     }
     control("valore_attuale").caption = program_.text(20);
     keypad.visible = true;

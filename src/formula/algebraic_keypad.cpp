@@ -403,6 +403,9 @@ void MainWindow::leaveAlgebraic() {
     state.algebraicMode = 0;
     program_.settings.algebraicActive = 0;
     program_.writeSettings({AlgebraicActiveRecord});
+    // X may have changed on the algebraic keypad: the RPN display shows it as it is now.
+    resetExponentView();
+    showX();
 }
 
 void MainWindow::showAlgebraicKeypad(bool on) {

@@ -1,6 +1,7 @@
 #include "qt/binding.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -24,6 +25,11 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QWindow>
+
+#include <set>
 
 #include "core/texttable.h"
 #include "qt/picture_painter.h"
@@ -79,7 +85,15 @@ public:
     explicit CompactStyle(const QString& base) : QProxyStyle(base) {}
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
         if (metric == PM_ButtonMargin) return 0;
+        // Menu bars of the original width hold their titles in every language.
+        if (metric == PM_MenuBarItemSpacing || metric == PM_MenuBarHMargin) return 0;
         return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
+                           const QWidget* widget) const override {
+        QSize size = QProxyStyle::sizeFromContents(type, option, contents, widget);
+        if (type == CT_MenuBarItem) size.setWidth(std::min(size.width(), contents.width() + 12));
+        return size;
     }
 };
 
@@ -141,6 +155,19 @@ public:
         return it == controlsByWidget_.end() ? nullptr : it->second;
     }
     bool syncing = false;
+    // What the user does here goes nowhere: the window is being brought in
+    // step, or another window runs modally.
+    bool refuses() const { return syncing || !form_.acceptsInput(); }
+    // Opens the first menu of the menu bar (F10, a lone Alt); false without one.
+    bool openMenuBar() {
+        if (form_.menuBar.empty() || !menuBar()->isVisible()) return false;
+        for (QAction* a : menuBar()->actions())
+            if (a->isVisible() && a->isEnabled()) {
+                menuBar()->setActiveAction(a);
+                return true;
+            }
+        return false;
+    }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -167,6 +194,8 @@ private:
     std::map<const Control*, QWidget*> widgets_;
     std::map<QObject*, const Control*> controlsByWidget_;
     std::map<std::string, QAction*> actions_;
+    std::map<std::string, QActionGroup*> groups_;
+    std::set<const Control*> raised_;
     std::map<const Control*, QTimer*> timers_;
     int appliedWidth_ = -1, appliedHeight_ = -1, appliedLeft_ = INT32_MIN, appliedTop_ = INT32_MIN;
 };
@@ -182,17 +211,21 @@ void FormWindow::build() {
     client_->setAutoFillBackground(true);
     setCentralWidget(client_);
     if (!form_.menuBar.empty()) {
+        // The menus in the face and size of the window's captions.
+        menuBar()->setFont(toQFont(FontSpec{}, binding_));
         for (const MenuItem& top : form_.menuBar) {
             if (top.items.empty()) {
                 QAction* a = menuBar()->addAction(QString::fromStdString(top.caption));
                 actions_[top.name] = a;
                 std::string name = top.name;
                 connect(a, &QAction::triggered, this, [this, name] {
+                    if (refuses()) return;
                     form_.clickMenu(name);
                     afterEvent();
                 });
             } else {
                 QMenu* m = menuBar()->addMenu(QString::fromStdString(top.caption));
+                m->setFont(menuBar()->font());
                 actions_[top.name] = m->menuAction();
                 for (const MenuItem& item : top.items) buildMenu(m, item);
             }
@@ -232,15 +265,27 @@ void FormWindow::buildMenu(QMenu* menu, const MenuItem& item) {
     }
     if (!item.items.empty()) {
         QMenu* sub = menu->addMenu(QString::fromStdString(item.caption));
+        sub->setFont(menu->font());
         actions_[item.name] = sub->menuAction();
         for (const MenuItem& child : item.items) buildMenu(sub, child);
         return;
     }
     QAction* a = menu->addAction(QString::fromStdString(item.caption));
-    a->setCheckable(true);
+    // Check marks only where the program checks; a group reads as one choice.
+    a->setCheckable(item.checkable);
+    if (item.checkable && !item.group.empty()) {
+        QActionGroup*& group = groups_[item.group];
+        if (!group) {
+            group = new QActionGroup(this);
+            // Drawn as one choice; which item is checked the model decides at every sync.
+            group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+        }
+        group->addAction(a);
+    }
     actions_[item.name] = a;
     std::string name = item.name;
     connect(a, &QAction::triggered, this, [this, name] {
+        if (refuses()) return;
         form_.clickMenu(name);
         afterEvent();
     });
@@ -253,7 +298,7 @@ QWidget* FormWindow::makeWidget(Control& c, QWidget* parent) {
         auto* b = new QPushButton(parent);
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [this, ctl] {
-            if (syncing) return;
+            if (refuses()) return;
             form_.clickControl(ctl->name, ctl->index);
             afterEvent();
         });
@@ -270,7 +315,7 @@ QWidget* FormWindow::makeWidget(Control& c, QWidget* parent) {
             auto* e = new QPlainTextEdit(parent);
             // The cursor and the selection the user makes with the mouse go to the model.
             auto mirror = [this, ctl, e] {
-                if (syncing) return;
+                if (refuses()) return;
                 // The model keeps line breaks as CR LF.
                 QTextCursor cursor = e->textCursor();
                 QString text = e->toPlainText();
@@ -286,7 +331,7 @@ QWidget* FormWindow::makeWidget(Control& c, QWidget* parent) {
         } else {
             auto* e = new QLineEdit(parent);
             auto mirror = [this, ctl, e] {
-                if (syncing) return;
+                if (refuses()) return;
                 int start = e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
                 int length = e->hasSelectedText() ? static_cast<int>(e->selectedText().size()) : 0;
                 mirrorSelection(*ctl, e->text(), start, length);
@@ -303,7 +348,7 @@ QWidget* FormWindow::makeWidget(Control& c, QWidget* parent) {
             afterEvent();
         };
         connect(cb, QOverload<int>::of(&QComboBox::activated), this, [this, ctl](int i) {
-            if (syncing) return;
+            if (refuses()) return;
             form_.chooseItem(ctl->name, ctl->index, i);
             afterEvent();
         });
@@ -312,7 +357,7 @@ QWidget* FormWindow::makeWidget(Control& c, QWidget* parent) {
     case ControlKind::ListBox: {
         auto* lw = new QListWidget(parent);
         connect(lw, &QListWidget::currentRowChanged, this, [this, ctl](int row) {
-            if (syncing) return;
+            if (refuses()) return;
             form_.chooseItem(ctl->name, ctl->index, row);
             afterEvent();
         });
@@ -321,7 +366,7 @@ QWidget* FormWindow::makeWidget(Control& c, QWidget* parent) {
     case ControlKind::CheckBox: {
         auto* cb = new QCheckBox(parent);
         connect(cb, &QCheckBox::clicked, this, [this, ctl] {
-            if (syncing) return;
+            if (refuses()) return;
             form_.clickControl(ctl->name, ctl->index);
             afterEvent();
         });
@@ -331,7 +376,7 @@ QWidget* FormWindow::makeWidget(Control& c, QWidget* parent) {
         auto* rb = new QRadioButton(parent);
         rb->setAutoExclusive(false);
         connect(rb, &QRadioButton::clicked, this, [this, ctl] {
-            if (syncing) return;
+            if (refuses()) return;
             form_.clickControl(ctl->name, ctl->index);
             afterEvent();
         });
@@ -343,7 +388,7 @@ QWidget* FormWindow::makeWidget(Control& c, QWidget* parent) {
     case ControlKind::ScrollBar: {
         auto* sb = new QScrollBar(c.horizontal ? Qt::Horizontal : Qt::Vertical, parent);
         connect(sb, &QScrollBar::valueChanged, this, [this, ctl](int v) {
-            if (syncing) return;
+            if (refuses()) return;
             form_.setValue(ctl->name, ctl->index, v);
             afterEvent();
         });
@@ -365,6 +410,8 @@ void FormWindow::syncControl(Control& c, QWidget* w) {
     QFont font = toQFont(c.font, binding_);
     if (w->font() != font) w->setFont(font);
     const QString caption = displayText(c);
+    const QString tip = QString::fromStdString(c.toolTip);
+    if (w->toolTip() != tip) w->setToolTip(tip);
 
     applyColours(*w, c);
     if (auto* b = qobject_cast<QPushButton*>(w)) {
@@ -376,7 +423,7 @@ void FormWindow::syncControl(Control& c, QWidget* w) {
         Qt::Alignment a = c.alignment == Alignment::Right    ? Qt::AlignRight
                           : c.alignment == Alignment::Center ? Qt::AlignHCenter
                                                              : Qt::AlignLeft;
-        a |= Qt::AlignTop;
+        a |= c.verticalCentre ? Qt::AlignVCenter : Qt::AlignTop;
         if (l->alignment() != a) l->setAlignment(a);
         QFrame::Shape shape = c.border ? QFrame::Box : QFrame::NoFrame;
         if (l->frameShape() != shape) {
@@ -479,10 +526,17 @@ void FormWindow::syncAll() {
     if (form_.maxButton) flags |= Qt::WindowMaximizeButtonHint;
     if (form_.alwaysOnTop) flags |= Qt::WindowStaysOnTopHint;
     if (!form_.showInTaskbar) flags |= Qt::Tool;
+    if (form_.borderless) flags = Qt::SplashScreen | Qt::FramelessWindowHint | (flags & Qt::WindowStaysOnTopHint);
     if (windowFlags() != flags) {
-        bool wasVisible = isVisible();
-        setWindowFlags(flags);
-        if (wasVisible) show();
+        if (windowHandle() && (windowFlags() ^ flags) == Qt::WindowStaysOnTopHint) {
+            // Only the stacking changes: the window system is told without re-creating the window.
+            overrideWindowFlags(flags);
+            windowHandle()->setFlags(flags);
+        } else {
+            bool wasVisible = isVisible();
+            setWindowFlags(flags);
+            if (wasVisible) show();
+        }
     }
     setEnabled(form_.enabled);
     QPalette pal = client_->palette();
@@ -491,12 +545,35 @@ void FormWindow::syncAll() {
 
     for (auto& c : form_.controls())
         if (QWidget* w = widgetFor(*c)) syncControl(*c, w);
+    // Controls raised above the others, and back into creation order when they no longer are.
+    for (auto& c : form_.controls()) {
+        QWidget* w = widgetFor(*c);
+        if (!w || !w->parentWidget()) continue;
+        bool top = w->parentWidget()->children().last() == w;
+        if (c->onTop && c->visible && !top) {
+            w->raise();
+            raised_.insert(c.get());
+        } else if (!c->onTop && raised_.erase(c.get())) {
+            // Under the first later control of the same container, as created.
+            bool after = false;
+            for (auto& later : form_.controls()) {
+                if (later.get() == c.get()) after = true;
+                else if (QWidget* lw = after ? widgetFor(*later) : nullptr; lw && lw->parentWidget() == w->parentWidget()) {
+                    w->stackUnder(lw);
+                    break;
+                }
+            }
+        }
+    }
     for (const MenuItem& m : form_.menuBar) syncMenu(m);
     menuBar()->setVisible(!form_.menuBar.empty());
 
     // Size: the client area as the model says, the menu bar on top of it.
     if (appliedWidth_ != form_.width || appliedHeight_ != form_.height) {
-        QSize client(binding_.toPixels(form_.clientWidth()), binding_.toPixels(std::max(0, form_.clientHeight())));
+        // A window without frame or title is client area all over.
+        QSize client = form_.borderless
+                           ? QSize(binding_.toPixels(form_.width), binding_.toPixels(form_.height))
+                           : QSize(binding_.toPixels(form_.clientWidth()), binding_.toPixels(std::max(0, form_.clientHeight())));
         client_->setFixedSize(client);
         int menuHeight = form_.menuBar.empty() ? 0 : menuBar()->sizeHint().height();
         setFixedSize(client.width(), client.height() + menuHeight);
@@ -534,7 +611,7 @@ void FormWindow::syncAll() {
 
 void FormWindow::closeEvent(QCloseEvent* e) {
     e->ignore();
-    if (syncing) return;
+    if (refuses()) return;
     form_.unload();
     afterEvent();
 }
@@ -633,7 +710,9 @@ void QtBinding::sync() {
         if (!f->loaded()) continue;
         auto& win = windows_[f];
         if (!win) win = std::make_unique<FormWindow>(*this, *f);
+        bool wasVisible = win->isVisible();
         win->syncAll();
+        if (!wasVisible && win->isVisible()) paintBeforeEventLoop(*win);
         auto loop = modalLoops_.find(f);
         if (loop != modalLoops_.end() && !f->shown) loop->second->quit();
     }
@@ -644,17 +723,45 @@ void QtBinding::sync() {
     }
 }
 
+void QtBinding::paintBeforeEventLoop(QWidget& w) {
+    // A window shown while the program is still starting (the splash window)
+    // is drawn at once: wait briefly until the window system has mapped it.
+    if (QThread::currentThread()->loopLevel() > 0 || QGuiApplication::platformName() == "offscreen") return;
+    QElapsedTimer waited;
+    waited.start();
+    while (w.windowHandle() && !w.windowHandle()->isExposed() && waited.elapsed() < 500) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    w.repaint();
+    QCoreApplication::processEvents();
+}
+
 void QtBinding::runModal(Form& form) {
-    form.show();
+    // The window is made modal and given its owner before it is shown: modality
+    // set on a window already shown has no effect.
+    form.load();
     sync();
-    QWidget* w = window(form);
-    if (!w) return;
+    auto it = windows_.find(&form);
+    if (it == windows_.end()) return;
+    FormWindow* w = it->second.get();
+    if (w->isVisible()) w->hide();
     w->setWindowModality(Qt::ApplicationModal);
-    if (!form.shown) return;
-    QEventLoop loop;
-    modalLoops_[&form] = &loop;
-    loop.exec();
-    modalLoops_.erase(&form);
+    if (QWidget* owner = window(program_.mainForm()); owner && owner != w) {
+        // Kept in front of the main window and centred on it by the window manager's rules.
+        owner->winId();
+        w->winId();
+        if (w->windowHandle()) w->windowHandle()->setTransientParent(owner->windowHandle());
+    }
+    form.show();
+    form.requestActivation();
+    sync();
+    if (form.shown) {
+        QEventLoop loop;
+        modalLoops_[&form] = &loop;
+        loop.exec();
+        modalLoops_.erase(&form);
+    }
     if (QWidget* still = window(form)) still->setWindowModality(Qt::NonModal);
 }
 
@@ -662,7 +769,7 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::ShortcutOverride:
         // Every key belongs to the model: no Qt shortcut or mnemonic takes it first.
-        if (windowOf(watched)) {
+        if (windowOf(watched) && !qobject_cast<QMenuBar*>(watched)) {
             event->accept();
             return true;
         }
@@ -670,22 +777,51 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress: {
         FormWindow* win = windowOf(watched);
         if (!win) return false;
-        if (win->syncing) return true;
+        // The menu bar, reached from the keyboard, moves through its menus itself.
+        if (qobject_cast<QMenuBar*>(watched)) return false;
+        if (win->refuses()) return true;
         auto* k = static_cast<QKeyEvent*>(event);
+        // F10 and Alt pressed and released alone open the menu bar, as on every desktop.
+        if (k->key() == Qt::Key_Alt) {
+            altAlone_ = !k->isAutoRepeat() || altAlone_;
+            return true;
+        }
+        altAlone_ = false;
+        if (k->key() == Qt::Key_F10 && k->modifiers() == Qt::NoModifier && win->openMenuBar()) return true;
         std::string text = k->text().toStdString();
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) text.assign(1, '\r');
-        win->form().sendKey(modelKeyCode(k->key()), modelShift(k->modifiers()), text);
+        int code = modelKeyCode(k->key());
+        if ((k->modifiers() & Qt::KeypadModifier) &&
+            (k->key() == Qt::Key_Period || k->key() == Qt::Key_Comma))
+            code = key::Decimal;
+        win->form().sendKey(code, modelShift(k->modifiers()), text);
         sync();
         return true;
     }
-    case QEvent::KeyRelease:
-        return windowOf(watched) != nullptr;
+    case QEvent::WindowDeactivate:
+    case QEvent::ApplicationDeactivate:
+        // Alt+Tab and the like: the Alt that comes back up was not pressed alone here.
+        altAlone_ = false;
+        return false;
+    case QEvent::KeyRelease: {
+        FormWindow* win = windowOf(watched);
+        if (!win || qobject_cast<QMenuBar*>(watched)) return false;
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() == Qt::Key_Alt && !k->isAutoRepeat() && altAlone_) {
+            altAlone_ = false;
+            if (!win->refuses()) win->openMenuBar();
+        }
+        return true;
+    }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove: {
         FormWindow* win = windowOf(watched);
         if (!win) return false;
+        if (event->type() == QEvent::MouseButtonPress) altAlone_ = false;
+        // Behind a modal dialog nothing takes a click, the menu bar included.
+        if (!win->form().acceptsInput()) return true;
         const Control* c = win->controlOf(watched);
         if (!c) return false;
         auto* m = static_cast<QMouseEvent*>(event);

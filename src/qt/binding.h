@@ -52,6 +52,7 @@ public:
 
 private:
     FormWindow* windowOf(QObject* object) const;
+    void paintBeforeEventLoop(QWidget& window);
 
     Program& program_;
     std::map<const Form*, std::unique_ptr<FormWindow>> windows_;
@@ -59,6 +60,7 @@ private:
     double scale_ = 1.0;
     bool syncing_ = false;
     bool ended_ = false;
+    bool altAlone_ = false;  // Alt is down and no other key or click came since
 };
 
 }  // namespace nubo

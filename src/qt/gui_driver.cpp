@@ -143,8 +143,15 @@ void GuiDriver::key(Form& form, int keyCode, int shift, const std::string& ch) {
     QWidget* target = keyTarget(form);
     if (!target) return;
     QString text = QString::fromStdString(ch);
-    QTest::sendKeyEvent(QTest::Press, target, qtKey(keyCode), text, qtModifiers(shift));
-    if (QWidget* after = keyTarget(form)) QTest::sendKeyEvent(QTest::Release, after, qtKey(keyCode), text, qtModifiers(shift));
+    Qt::Key k = qtKey(keyCode);
+    Qt::KeyboardModifiers m = qtModifiers(shift);
+    if (keyCode == key::Decimal) {
+        // The keypad's decimal key, as the layout gives it: "." or ",".
+        k = text == "," ? Qt::Key_Comma : Qt::Key_Period;
+        m |= Qt::KeypadModifier;
+    }
+    QTest::sendKeyEvent(QTest::Press, target, k, text, m);
+    if (QWidget* after = keyTarget(form)) QTest::sendKeyEvent(QTest::Release, after, k, text, m);
 }
 
 bool GuiDriver::text(Form& form, const std::string& control, int index, const std::string& text, std::string* why) {

@@ -236,7 +236,7 @@ MsgAnswer QtPlatform::messageBox(const std::string& text, MsgButtons buttons, Ms
     case MsgIcon::Information: qIcon = QMessageBox::Information; break;
     }
 
-    QMessageBox box(qIcon, windowTitle(title), windowText(text), qButtons, QApplication::activeWindow());
+    QMessageBox box(qIcon, windowTitle(title), windowText(text), qButtons, dialogParent());
     box.setDefaultButton(first);
     {
         ArrowWhileAsking arrow(overrideCursors_ > 0);
@@ -264,14 +264,21 @@ std::optional<std::string> QtPlatform::inputBox(const std::string& prompt, const
     QString answer;
     {
         ArrowWhileAsking arrow(overrideCursors_ > 0);
-        answer = QInputDialog::getText(QApplication::activeWindow(), windowTitle(title), windowText(prompt),
+        answer = QInputDialog::getText(dialogParent(), windowTitle(title), windowText(prompt),
                                        QLineEdit::Normal, qs(initial), &ok);
     }
     if (!ok) return std::nullopt;
     return answer.toStdString();
 }
 
-void QtPlatform::runModal(Form& form) {
+QWidget* QtPlatform::dialogParent() const {
+    // Centred on the window the user works in, else on the main window, never at a screen corner.
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    QWidget* owner = dialogOwner_ ? dialogOwner_() : nullptr;
+    return owner && owner->isVisible() ? owner : nullptr;
+}
+
+void QtPlatform::showModal(Form& form) {
     if (modalRunner_) modalRunner_(form);
     else form.show();
 }

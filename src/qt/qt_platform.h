@@ -19,6 +19,7 @@ class QSoundEffect;
 class QTextBrowser;
 class QString;
 class QImage;
+class QWidget;
 
 namespace nubo {
 
@@ -35,6 +36,9 @@ public:
     // Called after a change of a form's window properties made here
     // (setAlwaysOnTop), so the binding can apply it at once.
     void setAfterChange(std::function<void()> f) { afterChange_ = std::move(f); }
+    // The window that message and input boxes are centred on when no window
+    // of the program is active (the main window).
+    void setDialogOwner(std::function<QWidget*()> f) { dialogOwner_ = std::move(f); }
     // Run first by processEvents, so that the windows show what the models hold
     // (progress of a long computation, the splash window) before they repaint.
     void setBeforeProcessEvents(std::function<void()> f) { beforeProcessEvents_ = std::move(f); }
@@ -62,7 +66,7 @@ public:
                          const std::string& title) override;
     std::optional<std::string> inputBox(const std::string& prompt, const std::string& title,
                                         const std::string& initial) override;
-    void runModal(Form& form) override;
+    void showModal(Form& form) override;
     void setAlwaysOnTop(Form& form, bool onTop) override;
     bool printText(const std::string& title, const std::vector<std::string>& lines) override;
     DateTime now() override;
@@ -86,6 +90,8 @@ private:
     std::function<void()> afterChange_;
     std::function<void()> beforeProcessEvents_;
     std::function<QImage(const Form&, const Control&)> pictureRenderer_;
+    std::function<QWidget*()> dialogOwner_;
+    QWidget* dialogParent() const;
     std::unique_ptr<QSettings> settings_;
     std::map<std::string, std::unique_ptr<QSoundEffect>> sounds_;
     std::unique_ptr<QTextBrowser> help_;

@@ -25,6 +25,20 @@ QColor toQColor(Colour colour, const QPalette& palette, QPalette::ColorRole fall
                   static_cast<int>((colour >> 16) & 0xFF));
 }
 
+namespace {
+double screenPointSize(const FontSpec& spec) {
+    // "MS Sans Serif" is a bitmap font in a few sizes; the system drew the
+    // largest size not above the one asked for (the smallest when all are above),
+    // so a display set in 7.8 points showed in the 8.25-point face of the keys.
+    if (spec.name != "MS Sans Serif") return spec.size;
+    static constexpr double sizes[] = {8.25, 9.75, 12, 13.5, 18, 24};
+    double chosen = sizes[0];
+    for (double s : sizes)
+        if (s <= spec.size + 0.01) chosen = s;
+    return chosen;
+}
+}  // namespace
+
 QFont toQFont(const FontSpec& spec, const QtBinding& binding) {
     QFont f;
     QString name = QString::fromStdString(spec.name);
@@ -35,7 +49,7 @@ QFont toQFont(const FontSpec& spec, const QtBinding& binding) {
     else
         f.setFamilies({name, "Liberation Sans", "DejaVu Sans"});
     // A point is 20 twips; pixels rather than points keep captions at their design widths.
-    f.setPixelSize(std::max(1, binding.toPixels(static_cast<int>(spec.size * 20.0 + 0.5))));
+    f.setPixelSize(std::max(1, binding.toPixels(static_cast<int>(screenPointSize(spec) * 20.0 + 0.5))));
     f.setBold(spec.bold);
     f.setItalic(spec.italic);
     f.setUnderline(spec.underline);

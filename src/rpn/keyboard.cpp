@@ -23,8 +23,22 @@ void MainWindow::keyDown(Event& e) {
         }
         return;
     }
+    if (e.shift == key::altMask && e.keyCode == 'M') {
+        // "&MIS" and "&mem" share the letter: the keyboard list gives Alt+M to "mem".
+        clickControl("memorie");
+        e.consumed = true;
+        return;
+    }
+    if (e.shift == key::ctrlMask && (e.keyCode == 'C' || e.keyCode == 'V')) {
+        // The desktop's copy and paste keys do what F4 and F5 do.
+        clickControl(e.keyCode == 'C' ? "copia" : "incolla");
+        e.consumed = true;
+        return;
+    }
     switch (e.keyCode) {
     case key::Return: enterKey(); break;
+    // The keypad's decimal key is the decimal point even where the layout gives it ",".
+    case key::Decimal: clickControl("Command1", 10); break;
     case key::F1: program_.openHelp(); break;
     case key::Delete: clickControl("tasto", 13); break;
     case key::F1 + 1: clickControl("salva"); break;
@@ -96,7 +110,9 @@ void MainWindow::keyPress(Event& e) {
 
     if (c >= '0' && c <= '9') return press("Command1", c - '0');
     switch (c) {
-    case '.': return press("Command1", 10);
+    case '.':
+    case ',':  // the decimal comma of many layouts; the key map gives "," no other meaning
+        return press("Command1", 10);
     case '+': return press("tasto", 1);
     case '-': return press("tasto", 0);
     case '*': return press("tasto", 2);

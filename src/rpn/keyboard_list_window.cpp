@@ -16,8 +16,10 @@ constexpr int margin = 60;
 constexpr int smallKeySize = 195, smallKeyWidth = 160;
 constexpr int listTop = 255;
 constexpr int exitWidth = 1095, exitHeight = 375, exitBottomGap = 90;
-// Key and dots fill this many characters before the command.
-constexpr std::size_t keyColumn = 10;
+// Key and dots fill this many characters before the command: the longest key
+// ("INT o int") with its fewest dots, so that every command of every list starts
+// in one column of the fixed-width type.
+constexpr std::size_t keyColumn = 13;
 constexpr std::size_t fewestDots = 3;
 
 // A list as written: optional heading lines, each followed by its entries
@@ -158,6 +160,8 @@ KeyboardListWindow::KeyboardListWindow(Program& program) : Form("Form32"), progr
         list.foreColour = colourWindowText;
         list.readOnly = true;
         list.scrollBars = 2;
+        // Fixed-width type keeps the dotted leaders in one column.
+        list.font.name = "Courier New";
     }
     add(ControlKind::CommandButton, "esci", -1, (clientWidth() - exitWidth) / 2, exitTop, exitWidth, exitHeight,
         "EXIT");

@@ -146,6 +146,8 @@ void MainWindow::wireHandlers() {
         program_.playKeySound();
         Control& box = control("display");
         box.height = box.height == 3000 ? 360 : 3000;
+        // Enlarged, the box lies over the result box and the keypad so every line shows.
+        box.onTop = box.height == 3000;
     });
 }
 

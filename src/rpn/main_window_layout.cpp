@@ -55,17 +55,25 @@ void styleDisplay(Control& c, Alignment alignment) {
     c.alignment = alignment;
     c.font.bold = true;
     c.font.size = 7.8;
+    c.verticalCentre = true;  // the number sits in the middle of its band
     c.backColour = colourWindow;
     c.foreColour = kBlack;
 }
 
-MenuItem menuItem(const char* name, const char* caption, std::vector<MenuItem> items = {},
-                  bool checked = false) {
+MenuItem menuItem(const char* name, const char* caption, std::vector<MenuItem> items = {}) {
     MenuItem m;
     m.name = name;
     m.caption = caption;
-    m.checked = checked;
     m.items = std::move(items);
+    return m;
+}
+
+// An item that the program checks: on its own, or one choice of a group.
+MenuItem checkItem(const char* name, const char* caption, const char* group = "", bool checked = false) {
+    MenuItem m = menuItem(name, caption);
+    m.checkable = true;
+    m.group = group;
+    m.checked = checked;
     return m;
 }
 
@@ -85,7 +93,8 @@ void buildTopStrip(Form& form) {
         {kKey, "piccolo", -1, 4100, 20, 160, 195, ""},
         {kKey, "ingrandisci", -1, 3500, 30, 465, 195, ""},
         {kLabel, "visualizzatore", -1, 60, 240, 3700, 375, ""},
-        {kLabel, "mantissa", -1, 240, 240, 2820, 375, ""},
+        // The mantissa ends where the "E" begins, so that its last digit stays in sight.
+        {kLabel, "mantissa", -1, 240, 240, 2625, 375, ""},
         {kLabel, "indicatore", -1, 2880, 345, 240, 255, "E"},
         {kLabel, "esponente", -1, 3120, 240, 615, 375, ""},
         {kLabel, "finestra1", -1, 120, 240, 735, 255, ""},
@@ -338,21 +347,21 @@ void buildMenus(Form& form) {
     form.menuBar = {
         menuItem("guida", "Menu", {
             menuItem("Ling", "&Lingua/Language/Sprache", {
-                menuItem("ita", "&Italiano", {}, true),
-                menuItem("deu", "&Deutsch"),
-                menuItem("eng", "&English"),
-                menuItem("spa", "E&spa\u00F1ol"),
+                checkItem("ita", "&Italiano", "lingua", true),
+                checkItem("deu", "&Deutsch", "lingua"),
+                checkItem("eng", "&English", "lingua"),
+                checkItem("spa", "E&spa\u00F1ol", "lingua"),
             }),
             menuItem("gui", "Guida/&Help"),
             menuItem("formato", "&Formato data", {
-                menuItem("eur", "&Europa (31/08/1869)", {}, true),
-                menuItem("usa", "&USA (08/31/1869)"),
+                checkItem("eur", "&Europa (31/08/1869)", "formato", true),
+                checkItem("usa", "&USA (08/31/1869)", "formato"),
             }),
-            menuItem("uscita", "&Salva in uscita"),
+            checkItem("uscita", "&Salva in uscita"),
             separator("sep1"),
-            menuItem("piano", "Sempre in &primo piano"),
+            checkItem("piano", "Sempre in &primo piano"),
             separator("sep2"),
-            menuItem("sinistra", "Gi&ustificato a sinistra"),
+            checkItem("sinistra", "Gi&ustificato a sinistra"),
             separator("sep3"),
             menuItem("cal", "Calen&dario"),
             separator("sep4"),
@@ -369,12 +378,12 @@ void buildMenus(Form& form) {
             }),
         }),
         menuItem("suono", "Suono", {
-            menuItem("suo1", "Suono personale", {}, true),
-            menuItem("suo", "Suono predefinito di Windows"),
-            menuItem("suo2", "Nessun suono"),
+            checkItem("suo1", "Suono personale", "suono", true),
+            checkItem("suo", "Suono predefinito di Windows", "suono"),
+            checkItem("suo2", "Nessun suono", "suono"),
         }),
         menuItem("tastiera", "Tastiera", {
-            menuItem("tasti", "Comandi da tastiera"),
+            checkItem("tasti", "Comandi da tastiera"),
         }),
         menuItem("info", "&Nubo"),
         menuItem("aiuto", "?"),

@@ -25,9 +25,11 @@ MemoriesWindow::MemoriesWindow(Program& program) : Form("Form18"), program_(prog
         Control& name = add(ControlKind::Label, "nome", row, 60, top, 480, rowHeight, rowNames[row]);
         name.font.bold = true;
         name.alignment = Alignment::Center;
+        name.verticalCentre = true;  // in line with the value beside it
         Control& value = add(ControlKind::Label, "valore", row, 600, top, 1935, rowHeight);
         value.border = true;
         value.alignment = Alignment::Right;
+        value.verticalCentre = true;
         value.backColour = row < 10 ? white : lightGrey;
         value.foreColour = 0;
     }

@@ -22,14 +22,18 @@ RegistersWindow::RegistersWindow(Program& program) : Form("Form2"), program_(pro
         Control& name = add(ControlKind::Label, "nome", row, 120, top, 375, rowHeight);
         name.font.bold = true;
         name.alignment = Alignment::Center;
+        name.verticalCentre = true;
         Control& value = add(ControlKind::Label, "registro", row, 540, top, 1935, rowHeight);
         value.border = true;
         value.alignment = Alignment::Right;
+        value.verticalCentre = true;
         value.backColour = white;
         value.foreColour = 0;
     }
     int lastTop = rowTop + 4 * rowPitch + 80;
-    add(ControlKind::Label, "ult_nome", -1, 120, lastTop, 735, rowHeight, "Ult   x").font.bold = true;
+    Control& lastName = add(ControlKind::Label, "ult_nome", -1, 120, lastTop, 735, rowHeight, "Ult   x");
+    lastName.font.bold = true;
+    lastName.verticalCentre = true;
     Control& last = add(ControlKind::Label, "ult_valore", -1, 900, lastTop, 1575, rowHeight);
     last.border = true;
     last.alignment = Alignment::Right;

@@ -82,6 +82,7 @@ bool HeadlessDriver::click(Form& form, const std::string& control, int index, st
         *why = r;
         return false;
     }
+    if (!form.acceptsInput()) return true;
     return form.clickControl(control, index);
 }
 
@@ -90,6 +91,7 @@ bool HeadlessDriver::dblClick(Form& form, const std::string& control, int index,
         *why = r;
         return false;
     }
+    if (!form.acceptsInput()) return true;
     return form.dblClickControl(control, index);
 }
 
@@ -97,6 +99,7 @@ bool HeadlessDriver::menu(Form& form, const std::string& item, std::string* why)
     MenuItem* m = form.findMenu(item);
     if (!m) *why = form.name() + " has no menu item " + item;
     else if (!m->enabled || !m->visible) *why = "menu item " + item + " is not enabled";
+    else if (!form.acceptsInput()) return true;
     else return form.clickMenu(item);
     return false;
 }
@@ -107,6 +110,7 @@ bool HeadlessDriver::text(Form& form, const std::string& control, int index, con
         *why = r;
         return false;
     }
+    if (!form.acceptsInput()) return true;
     return form.typeText(control, index, text);
 }
 
@@ -115,6 +119,7 @@ bool HeadlessDriver::focus(Form& form, const std::string& control, int index, st
         *why = r;
         return false;
     }
+    if (!form.acceptsInput()) return true;
     form.setFocus(control, index);
     return true;
 }
@@ -124,6 +129,7 @@ bool HeadlessDriver::choose(Form& form, const std::string& control, int index, i
         *why = r;
         return false;
     }
+    if (!form.acceptsInput()) return true;
     // A drop-down list is opened first, as a user does: it may rebuild its entries.
     form.dropDown(control, index);
     if (!form.chooseItem(control, index, item)) {
@@ -138,6 +144,7 @@ bool HeadlessDriver::setValue(Form& form, const std::string& control, int index,
         *why = r;
         return false;
     }
+    if (!form.acceptsInput()) return true;
     if (!form.setValue(control, index, value)) {
         *why = describe(control, index) + " takes no value";
         return false;
@@ -153,6 +160,7 @@ bool HeadlessDriver::mouse(Form& form, const std::string& control, int index, Ev
             return false;
         }
     }
+    if (!form.acceptsInput()) return true;
     return form.mouse(control, index, type, 1, x, y);
 }
 

@@ -40,14 +40,19 @@ public:
     virtual void settle() {}
 };
 
-// The model itself, without a front end.
+// The model itself, without a front end. While a dialog runs modally, what the
+// user does to another window goes nowhere (the action itself succeeds).
 class HeadlessDriver : public Driver {
 public:
     bool click(Form& form, const std::string& control, int index, std::string* why) override;
     bool dblClick(Form& form, const std::string& control, int index, std::string* why) override;
     bool menu(Form& form, const std::string& item, std::string* why) override;
-    void typeChar(Form& form, const std::string& ch) override { form.typeChar(ch); }
-    void key(Form& form, int keyCode, int shift, const std::string& ch) override { form.sendKey(keyCode, shift, ch); }
+    void typeChar(Form& form, const std::string& ch) override {
+        if (form.acceptsInput()) form.typeChar(ch);
+    }
+    void key(Form& form, int keyCode, int shift, const std::string& ch) override {
+        if (form.acceptsInput()) form.sendKey(keyCode, shift, ch);
+    }
     bool text(Form& form, const std::string& control, int index, const std::string& text, std::string* why) override;
     bool focus(Form& form, const std::string& control, int index, std::string* why) override;
     bool choose(Form& form, const std::string& control, int index, int item, std::string* why) override;

@@ -62,6 +62,8 @@ void ScenarioRunner::executeCommand(const Line& line, const std::vector<std::str
         int code = 0, shift = 0;
         std::string ch;
         if (!parseKey(w[2], code, shift, ch)) return fail(line, "unknown key " + w[2]);
+        // An optional character: what the keyboard layout gives the key (key form1 Decimal ",").
+        if (w.size() >= 4) ch = w[3];
         if (Form* f = formNamed(line, w[1])) {
             driver_->key(*f, code, shift, ch);
             done(true);

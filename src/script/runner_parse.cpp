@@ -138,6 +138,7 @@ constexpr KeyName keyNames[] = {
     {"home", key::Home, ""}, {"end", key::End, ""}, {"pageup", key::PageUp, ""},
     {"pagedown", key::PageDown, ""}, {"up", key::Up, ""}, {"down", key::Down, ""},
     {"left", key::Left, ""}, {"right", key::Right, ""}, {"insert", key::Insert, ""},
+    {"decimal", key::Decimal, "."},
 };
 }  // namespace
 

@@ -219,6 +219,7 @@ Colour ColourChooser::choose(Colour initial) {
     followRgb(rgb);
     drawStrip(applySaturation(hueColour(h_), s_));
     confirmed_ = false;
+    program_.centreOverMainWindow(*this);
     program_.platform().runModal(*this);
     const Colour chosen = confirmed_ ? control("anteprima").backColour : initial;
     unload();

@@ -1,5 +1,6 @@
 #include "shell/language.h"
 
+#include "rpn/key_tips.h"
 #include "rpn/main_window.h"
 #include "shell/program.h"
 
@@ -60,6 +61,7 @@ void applyLanguage(Program& program) {
         else f.control(c.name, c.index).caption = text;
     }
     if (f.state.cashFlowMode) f.showCashFlowCaptions();
+    applyKeyTips(program);
     if (f.state.dateMode) {
         f.control("numero_periodi").caption = program.text(67);
         f.showCalendarLabel();

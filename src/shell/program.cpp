@@ -19,6 +19,8 @@
 #include "shell/about_box.h"
 #include "shell/splash_window.h"
 
+#include <algorithm>
+
 namespace nubo {
 
 namespace {
@@ -57,7 +59,10 @@ bool Program::startUp() {
     currencyRatesWindow_ = std::make_unique<RateTableWindow>(*this, true);
     otherRatesWindow_ = std::make_unique<RateTableWindow>(*this, false);
     running_ = true;
-    for (Form* f : forms()) f->clipboard = &platform_;
+    for (Form* f : forms()) {
+        f->clipboard = &platform_;
+        f->gate = &gate_;
+    }
 
     // The splash window paints while the rest is read.
     splashWindow_->left = 1410;
@@ -138,6 +143,18 @@ void Program::runDialog(const std::function<void()>& run) {
     if (alwaysOnTop) platform_.setAlwaysOnTop(*mainWindow_, false);
     run();
     if (alwaysOnTop) platform_.setAlwaysOnTop(*mainWindow_, true);
+}
+
+Form& Program::mainForm() { return *mainWindow_; }
+
+void Program::centreOverMainWindow(Form& dialog) {
+    const MainWindow& main = *mainWindow_;
+    ScreenSize screen = platform_.screenSize();
+    // Centred on the main window, kept on the screen.
+    int l = main.left + (main.width - dialog.width) / 2;
+    int t = main.top + (main.height - dialog.height) / 2;
+    dialog.left = std::clamp(l, 0, std::max(0, screen.width - dialog.width));
+    dialog.top = std::clamp(t, 0, std::max(0, screen.height - dialog.height));
 }
 
 void Program::shutDown() {

@@ -87,6 +87,8 @@ public:
     void applyAlwaysOnTop(Form& companion);
 
     MainWindow& mainWindow() { return *mainWindow_; }
+    // The main window as a plain window (for the front end: dialogs are owned by it).
+    Form& mainForm();
     RegistersWindow& registersWindow() { return *registersWindow_; }
     MemoriesWindow& memoriesWindow() { return *memoriesWindow_; }
     CalendarWindow& calendarWindow() { return *calendarWindow_; }
@@ -113,6 +115,10 @@ public:
 
     // The help in the viewer, by the language.
     void openHelp();
+    // The gate shared by every window: while a dialog runs modally it alone takes input.
+    InputGate& inputGate() { return gate_; }
+    // Places `dialog` centred over the main window (dialogs that have no place of their own).
+    void centreOverMainWindow(Form& dialog);
     // Runs a modal dialog of the main window, with the always-on-top rule:
     // `run` shows the dialog and returns when it has closed.
     void runDialog(const std::function<void()>& run);
@@ -122,6 +128,7 @@ private:
     void readSettingsFile();
 
     Platform& platform_;
+    InputGate gate_;
     TextTable texts_;
     PlacementStore placement_;
     std::unique_ptr<SplashWindow> splashWindow_;

@@ -14,6 +14,7 @@ SplashWindow::SplashWindow() : Form("Form35") {
     minButton = false;
     showInTaskbar = false;
     enabled = false;
+    borderless = true;  // no title bar or frame: only the blue field with the title
     backColour = darkBlue;
     // The title twice: the navy shadow 80 twips to the left and 120 lower, under the red.
     for (auto [name, left, top, colour] : {std::tuple{"ombra", 160, 360, navy}, std::tuple{"titolo", 240, 240, red}}) {

@@ -65,8 +65,8 @@ TEST(KeyboardList, ShowsTheListOfTheLanguageAndKeypad) {
 }
 
 TEST(KeyboardList, ListLinesAreKeyDotsCommand) {
-    EXPECT_EQ(KeyboardListWindow::dottedLine("q", "calcolatrice"), "q ........ calcolatrice");
-    EXPECT_EQ(KeyboardListWindow::dottedLine("Alt+t", "TRI"), "Alt+t .... TRI");
+    EXPECT_EQ(KeyboardListWindow::dottedLine("q", "calcolatrice"), "q ........... calcolatrice");
+    EXPECT_EQ(KeyboardListWindow::dottedLine("Alt+t", "TRI"), "Alt+t ....... TRI");
     // A long key still gets a run of dots.
     EXPECT_EQ(KeyboardListWindow::dottedLine("INT o int", "intero"), "INT o int ... intero");
 
@@ -77,21 +77,21 @@ TEST(KeyboardList, ListLinesAreKeyDotsCommand) {
         const char* next;
     };
     const std::vector<Row> rows = {
-        {0, "RIDIMENSIONA", "q ........ calcolatrice"},
-        {0, "q ........ calcolatrice", "Q ........ tastiera"},
-        {0, "Q ........ tastiera", "Punto .... Virgola"},
-        {0, "Alt+q .... Equazioni", "Alt+V .... N.ri complessi."},
-        {0, "CALENDARIO", "d ........ D/gg"},
-        {0, "NR: COMPLESSI", "Alt+q .... ridimensiona"},
-        {1, "Pg-giu ... gi\u00f9", "Pg-su .... su"},
+        {0, "RIDIMENSIONA", "q ........... calcolatrice"},
+        {0, "q ........... calcolatrice", "Q ........... tastiera"},
+        {0, "Q ........... tastiera", "Punto ....... Virgola"},
+        {0, "Alt+q ....... Equazioni", "Alt+V ....... N.ri complessi."},
+        {0, "CALENDARIO", "d ........... D/gg"},
+        {0, "NR: COMPLESSI", "Alt+q ....... ridimensiona"},
+        {1, "Pg-giu ...... gi\u00f9", "Pg-su ....... su"},
         {1, "OPERATORI", "INT o int ... intero"},
-        {1, "pi ....... pi-greco", "e ........ cost. di eulero"},
+        {1, "pi .......... pi-greco", "e ........... cost. di eulero"},
         {1, "TRIGONOMETRIA", "Sen o sen"},
         {1, "iperboliche inerse", "haS o has"},
-        {2, "Q ........ Keyboard", "m ........ Mem"},  // no decimal-point line in English
-        {2, "d ........ Date/days.", "p ........ Pay out/in (Ein/Auszahl)"},
-        {2, "Alt+a .... Amm", "FINANZIARIA"},
-        {3, "Alt+l .... load", "Alt+a .... save"},
+        {2, "Q ........... Keyboard", "m ........... Mem"},  // no decimal-point line in English
+        {2, "d ........... Date/days.", "p ........... Pay out/in (Ein/Auszahl)"},
+        {2, "Alt+a ....... Amm", "FINANZIARIA"},
+        {3, "Alt+l ....... load", "Alt+a ....... save"},
         {3, "TRIGONOMETRIA", "Sen o Sin o sin"},
     };
     for (const Row& row : rows) {
@@ -101,7 +101,7 @@ TEST(KeyboardList, ListLinesAreKeyDotsCommand) {
         ASSERT_NE(at + 1, lines.end()) << row.line;
         EXPECT_EQ(*(at + 1), row.next) << "list " << row.list << " after " << row.line;
     }
-    const char* const lastLines[] = {"Alt+q .... ridimensiona", "haCs o hacs", "Alt+q .... minimize",
+    const char* const lastLines[] = {"Alt+q ....... ridimensiona", "haCs o hacs", "Alt+q ....... minimize",
                                      "haCs o hacs"};
     for (int list = 0; list < 4; ++list) {
         const std::vector<std::string>& lines = KeyboardListWindow::listLines(list);

@@ -23,13 +23,15 @@ TEST(StartUp, StoredPlacesAndTheScreenEdges) {
     };
     // Screen 15360 x 11520 twips. Right of the main window while 2715 twips are
     // free beside it, else to its left; low windows move up from the bottom edge.
+    // The registers window is open, so the memories window goes just below it
+    // (above it near the bottom edge) instead of covering its lower part.
     const Row rows[] = {
-        {nullptr, nullptr, 45, 45, 325, 4505, 2665},
-        {"1000", "2000", 1000, 2000, 1280, 6460, 3620},
-        {"40000", "2000", 45, 2000, 325, 6460, 2665},        // off screen: that axis only
-        {"3000", "36000", 3000, 45, 3280, 4505, 5620},
-        {"9000", "12000", 9000, 12000, 8920, 9320, 6905},  // near the right and bottom edges
-        {"abc", " 150", 45, 150, 325, 4610, 2665},          // not a number: the default
+        {nullptr, nullptr, 45, 45, 325, 4505, 3130},
+        {"1000", "2000", 1000, 2000, 1280, 6460, 4085},
+        {"40000", "2000", 45, 2000, 325, 6460, 3130},        // off screen: that axis only
+        {"3000", "36000", 3000, 45, 3280, 4505, 6085},
+        {"9000", "12000", 9000, 12000, 8920, 9320, 4660},  // near the right and bottom edges
+        {"abc", " 150", 45, 150, 325, 4610, 3130},          // not a number: the default
     };
     for (const Row& row : rows) {
         HeadlessPlatform platform;
