@@ -19,6 +19,7 @@ file)
     clang++-14 "${flags[@]}" fuzz/settings_file_fuzz.cpp src/shell/settings_file.cpp src/core/recordfile.cpp \
         -o "$out/settings_file_fuzz"
     max_len=4096
+    asan=
     ;;
 store)
     # Qt's own code is not instrumented; ours around it is.
@@ -27,12 +28,14 @@ store)
         src/core/numfmt.cpp src/core/texttable.cpp \
         $(pkg-config --libs Qt6Widgets Qt6PrintSupport Qt6Multimedia) -o "$out/settings_store_fuzz"
     max_len=2048
+    # Qt keeps caches for the life of the process; they are no leaks of ours.
+    asan=detect_leaks=0
     ;;
 *)
     echo "unknown target: $target (file or store)" >&2
     exit 2
     ;;
 esac
-UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=detect_leaks=0 \
+UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=$asan \
     "$out/settings_${target}_fuzz" -max_total_time="$seconds" -timeout=2 -max_len=$max_len -print_final_stats=1 -artifact_prefix="$out/" \
     "$out/corpus-settings_$target" "fuzz/corpus/settings_$target"

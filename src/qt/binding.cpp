@@ -20,7 +20,9 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <QTextOption>
 #include <QPushButton>
@@ -181,6 +183,13 @@ private:
         cursor.setPosition(static_cast<int>(prefix));
         cursor.setPosition(static_cast<int>(shown.size() - suffix), QTextCursor::KeepAnchor);
         cursor.insertText(text.mid(prefix, text.size() - prefix - suffix));
+        // Qt drops a paragraph's layout data after laying it out and rebuilds it
+        // for every paint of the cursor: for a paragraph of a megabyte that is
+        // most of a second each time. Long paragraphs keep theirs.
+        constexpr int longParagraph = 4096;
+        if (edit.document()->characterCount() < longParagraph) return;
+        for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next())
+            if (block.length() >= longParagraph && block.layout()) block.layout()->setCacheEnabled(true);
     }
 
     QtBinding& binding_;

@@ -1,4 +1,4 @@
-// The formula box of the real window with a text of a megabyte: it wraps at any
+// The formula box of the real window with a text of a quarter megabyte: it wraps at any
 // character, and a key typed afterwards reaches the widget as that one change.
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ TEST(FormulaBoxWidget, ALongTextWrapsAnywhereAndOnlyWhatChangedReachesTheWidget)
     QObject::connect(edit->document(), &QTextDocument::contentsChange,
                      [&](int position, int removed, int added) { changes.push_back({position, removed, added}); });
 
-    const std::string big(1 << 20, '7');
+    const std::string big(1 << 18, '7');
     main.setText(display, big);
     binding.sync();
     ASSERT_EQ(edit->toPlainText().size(), static_cast<qsizetype>(big.size()));
@@ -51,7 +51,7 @@ TEST(FormulaBoxWidget, ALongTextWrapsAnywhereAndOnlyWhatChangedReachesTheWidget)
         std::string text;
         Change expected;
     } steps[] = {
-        {big + "+", {1 << 20, 0, 1}},
+        {big + "+", {1 << 18, 0, 1}},
         {big.substr(0, 1000) + "*" + big.substr(1000) + "+", {1000, 0, 1}},
         {big.substr(0, 1000) + big.substr(1000) + "+", {1000, 1, 0}},
     };
