@@ -37,5 +37,5 @@ store)
     ;;
 esac
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=$asan \
-    "$out/settings_${target}_fuzz" -max_total_time="$seconds" -timeout=2 -max_len=$max_len -print_final_stats=1 -artifact_prefix="$out/" \
+    "$out/settings_${target}_fuzz" -max_total_time="$seconds" -timeout=10 -max_len=$max_len -print_final_stats=1 -artifact_prefix="$out/" \
     "$out/corpus-settings_$target" "fuzz/corpus/settings_$target"

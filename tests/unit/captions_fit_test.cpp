@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 
 #include "core/headless_platform.h"
+#include "offscreen_application.h"
 #include "qt/binding.h"
 #include "qt/widget_style.h"
 #include "rpn/main_window.h"
@@ -14,12 +15,7 @@
 using namespace nubo;
 
 TEST(CaptionsFit, EveryKeyOfTheMainWindowInEveryLanguage) {
-    // The application lives for this test only, so that it is gone before the process ends.
-    int argc = 1;
-    char name[] = "nubo_tests";
-    char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    OffscreenApplication app;
     HeadlessPlatform platform;
     Program program(platform);
     ASSERT_TRUE(program.startUp());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/headless_platform.h"
+#include "offscreen_application.h"
 #include "qt/binding.h"
 #include "rpn/main_window.h"
 #include "shell/program.h"
@@ -17,11 +18,7 @@
 using namespace nubo;
 
 TEST(FormulaBoxWidget, ALongTextWrapsAnywhereAndOnlyWhatChangedReachesTheWidget) {
-    int argc = 1;
-    char name[] = "nubo_tests";
-    char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    OffscreenApplication app;
     HeadlessPlatform platform;
     Program program(platform);
     ASSERT_TRUE(program.startUp());
