@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 seconds=${1:-600}
 out=build-fuzz
 mkdir -p "$out/corpus"
-clang++-14 -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+clang++-14 -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined,float-cast-overflow \
+    -fno-sanitize-recover=undefined,float-cast-overflow \
     -Isrc fuzz/formula_fuzz.cpp src/formula/evaluator.cpp src/formula/evaluator_flat.cpp \
     src/formula/evaluator_checks.cpp src/formula/value_text.cpp src/formula/functions.cpp \
     src/core/numfmt.cpp -o "$out/formula_fuzz"

@@ -60,6 +60,8 @@ std::string HeadlessPlatform::getSetting(const std::string& app, const std::stri
 
 void HeadlessPlatform::saveSetting(const std::string& app, const std::string& section, const std::string& key,
                                    const std::string& value) {
+    lastStoreFailure_ = settingsStoreFails.value_or("");
+    if (settingsStoreFails) return;
     settings_[lower(app + "\n" + section + "\n" + key)] = value;
 }
 

@@ -23,6 +23,7 @@ public:
                            const std::string& fallback) override;
     void saveSetting(const std::string& app, const std::string& section, const std::string& key,
                      const std::string& value) override;
+    std::string settingsStoreFailure() override { return lastStoreFailure_; }
     std::optional<std::string> clipboardText() override { return clipboard; }
     void setClipboardText(const std::string& text) override { clipboard = text; }
     void clearClipboard() override { clipboard.reset(); }
@@ -57,6 +58,8 @@ public:
     std::vector<std::filesystem::path> savedPictures;
 
     // Scripted state.
+    // When set, writes to the settings store are not kept and fail with this reason.
+    std::optional<std::string> settingsStoreFails;
     std::optional<std::string> clipboard;
     std::deque<MsgAnswer> answers;            // next message box answers; default Ok/Yes
     std::deque<std::optional<std::string>> inputAnswers;  // default: the initial text
@@ -73,6 +76,7 @@ private:
     std::filesystem::path dataDir_;
     bool ownsDataDir_ = false;
     std::map<std::string, std::string> settings_;  // lowercase "app\nsection\nkey"
+    std::string lastStoreFailure_;
 };
 
 }  // namespace nubo

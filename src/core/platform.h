@@ -55,6 +55,10 @@ public:
                                    const std::string& key, const std::string& fallback) = 0;
     virtual void saveSetting(const std::string& app, const std::string& section,
                              const std::string& key, const std::string& value) = 0;
+    // Why the last saveSetting could not be kept (read-only folder, full disk,
+    // a folder in place of the store's file), naming the store; empty when it
+    // was kept. Does not block.
+    virtual std::string settingsStoreFailure() { return {}; }
 
     // Text clipboard. nullopt when it holds no text.
     virtual std::optional<std::string> clipboardText() = 0;

@@ -1,11 +1,15 @@
 #include "core/recordfile.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
 #include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <random>
 #include <system_error>
@@ -138,12 +142,57 @@ void setError(std::string* error, const std::string& message)
         *error = message;
 }
 
-std::string errnoSuffix(int err)
+// Temporary files of save() are named "<target>.tmp<pid>.<number>".
+constexpr const char* kTempMarker = ".tmp";
+
+// The process id of a temporary file's name after its marker; nullopt when
+// the rest is not "<pid>.<number>", which is no file of ours.
+std::optional<pid_t> temporaryOwner(std::string_view rest)
 {
-    if (err == 0)
-        return {};
-    return ": " + std::generic_category().message(err);
+    std::size_t dot = rest.find('.');
+    if (dot == 0 || dot == std::string_view::npos || dot > 9 || dot + 1 == rest.size())
+        return std::nullopt;
+    auto allDigits = [](std::string_view t) {
+        return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!allDigits(rest.substr(0, dot)) || !allDigits(rest.substr(dot + 1)) || rest.size() - dot - 1 > 9)
+        return std::nullopt;
+    return static_cast<pid_t>(std::stol(std::string(rest.substr(0, dot))));
 }
+
+// The file a chain of links ends at (the path itself when it is no link);
+// a dangling link gives the file it would create. Gives up after 40 links,
+// as the system does, leaving the rename to report the loop.
+std::filesystem::path resolveLinks(std::filesystem::path path)
+{
+    namespace fs = std::filesystem;
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(path, ec)))
+            return path;
+        fs::path next = fs::read_symlink(path, ec);
+        if (ec)
+            return path;
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return path;
+}
+
+void syncFolder(const std::filesystem::path& folder)
+{
+    std::string name = folder.empty() ? std::string(".") : folder.string();
+    int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    // Some file systems cannot sync a folder; the file itself is already safe.
+    ::fsync(fd);
+    ::close(fd);
+}
+
+struct FdCloser {
+    int fd;
+    ~FdCloser() { ::close(fd); }
+};
 
 }  // namespace
 
@@ -225,100 +274,191 @@ std::size_t RecordFile::recordCount() const
     return bytes_.size() / recordLength_ + (bytes_.size() % recordLength_ != 0 ? 1 : 0);
 }
 
+std::string FileProblem::reason() const
+{
+    switch (kind) {
+    case None: return {};
+    case Folder: return "it is a folder";
+    case NotRegular: return "it is not a regular file";
+    case TooLarge: return "it is larger than its records can be";
+    case System: return systemError != 0 ? std::generic_category().message(systemError) : "unknown error";
+    }
+    return {};
+}
+
+bool RecordFile::fail(std::string* error, const std::string& message, FileProblem problem) const
+{
+    problem_ = problem;
+    setError(error, message + ": " + problem.reason());
+    return false;
+}
+
 bool RecordFile::load(const std::filesystem::path& path, std::string* error)
 {
-    bytes_.clear();
-    std::error_code ec;
-    auto status = std::filesystem::status(path, ec);
-    if (status.type() == std::filesystem::file_type::not_found)
-        return true;
-    if (ec) {
-        setError(error, "Cannot read file " + quoted(path) + ": " + ec.message());
-        return false;
-    }
-    if (status.type() == std::filesystem::file_type::directory) {
-        setError(error, "Cannot read file " + quoted(path) + ": it is a folder");
-        return false;
-    }
+    return load(path, error, kMaxFileSize);
+}
 
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        setError(error, "Cannot open file " + quoted(path) + errnoSuffix(errno));
-        return false;
+bool RecordFile::load(const std::filesystem::path& path, std::string* error, std::size_t maxBytes)
+{
+    bytes_.clear();
+    problem_ = {};
+    removeStaleTemporaries(path);
+    const std::string what = "Cannot read file " + quoted(path);
+
+    // Looked at before opening: a FIFO or a device must never be opened for
+    // reading, which could block for ever or never end.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT)
+            return true;
+        return fail(error, what, {FileProblem::System, errno});
     }
+    if (S_ISDIR(st.st_mode))
+        return fail(error, what, {FileProblem::Folder, 0});
+    if (!S_ISREG(st.st_mode))
+        return fail(error, what, {FileProblem::NotRegular, 0});
+
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return fail(error, what, {FileProblem::System, errno});
+    FdCloser closer{fd};
+    // The file may have been replaced between the look and the open.
+    if (::fstat(fd, &st) != 0)
+        return fail(error, what, {FileProblem::System, errno});
+    if (!S_ISREG(st.st_mode))
+        return fail(error, what, {S_ISDIR(st.st_mode) ? FileProblem::Folder : FileProblem::NotRegular, 0});
+
+    // One byte beyond the limit tells a file that is too large, whatever its
+    // stated size, without reading the rest of it.
+    const std::size_t limit = std::min(maxBytes, kMaxFileSize) + 1;
     std::vector<unsigned char> data;
-    std::array<char, 65536> chunk;
-    while (in) {
-        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-        std::streamsize got = in.gcount();
-        if (got > 0)
-            data.insert(data.end(), chunk.data(), chunk.data() + got);
+    if (st.st_size > 0)
+        data.reserve(std::min(limit, static_cast<std::size_t>(st.st_size)));
+    std::array<unsigned char, 65536> chunk;
+    while (data.size() < limit) {
+        std::size_t want = std::min(chunk.size(), limit - data.size());
+        ssize_t got = ::read(fd, chunk.data(), want);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(error, "Error while reading file " + quoted(path), {FileProblem::System, errno});
+        }
+        if (got == 0)
+            break;
+        data.insert(data.end(), chunk.data(), chunk.data() + got);
     }
-    if (in.bad()) {
-        setError(error, "Error while reading file " + quoted(path) + errnoSuffix(errno));
-        return false;
-    }
+    if (data.size() > std::min(maxBytes, kMaxFileSize))
+        return fail(error, what, {FileProblem::TooLarge, 0});
     bytes_ = std::move(data);
     return true;
+}
+
+int RecordFile::removeStaleTemporaries(const std::filesystem::path& target)
+{
+    namespace fs = std::filesystem;
+    std::string prefix = target.filename().string() + kTempMarker;
+    if (prefix.size() == std::strlen(kTempMarker))
+        return 0;
+    fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec), end;
+    std::vector<fs::path> stale;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        // "<target>.tmp<pid>.<number>": kept while that process still runs,
+        // as it may be saving this very moment.
+        auto pid = temporaryOwner(std::string_view(name).substr(prefix.size()));
+        if (!pid)
+            continue;
+        if (*pid == ::getpid())
+            continue;
+        if (*pid > 0 && (::kill(*pid, 0) == 0 || errno == EPERM))
+            continue;
+        std::error_code kind;
+        if (it->symlink_status(kind).type() == fs::file_type::regular)
+            stale.push_back(it->path());
+    }
+    int removed = 0;
+    for (const auto& p : stale) {
+        std::error_code ignored;
+        if (fs::remove(p, ignored))
+            ++removed;
+    }
+    return removed;
 }
 
 bool RecordFile::save(const std::filesystem::path& path, std::string* error) const
 {
     namespace fs = std::filesystem;
+    problem_ = {};
+    const std::string what = "Cannot save file " + quoted(path);
     if (path.filename().empty()) {
-        setError(error, "Cannot save to " + quoted(path) + ": no file name");
+        setError(error, what + ": no file name");
+        problem_ = {FileProblem::System, EINVAL};
         return false;
     }
+
+    // A link (to dotfiles kept elsewhere, say) stays a link: the file it names is replaced.
+    fs::path target = resolveLinks(path);
+    struct stat st {};
+    bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode))
+        return fail(error, what, {FileProblem::Folder, 0});
+    if (exists && !S_ISREG(st.st_mode))
+        return fail(error, what, {FileProblem::NotRegular, 0});
 
     // The temporary file sits next to the target so the final rename stays on
-    // one file system and is atomic.
+    // one file system and is atomic. Its name carries this process's id, so a
+    // later run can tell a leftover from a save in progress.
     std::random_device device;
-    auto stamp = static_cast<unsigned long long>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
+    const std::string base = target.filename().string() + kTempMarker + std::to_string(::getpid()) + ".";
     fs::path temp;
-    std::error_code ec;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        unsigned long long suffix = stamp ^ (static_cast<unsigned long long>(device()) << 16) ^
-                                    static_cast<unsigned long long>(attempt);
-        fs::path candidate = path;
-        candidate += ".tmp" + std::to_string(suffix % 100000000ULL);
-        if (!fs::exists(fs::symlink_status(candidate, ec))) {
-            temp = candidate;
-            break;
-        }
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = target.parent_path() / (base + std::to_string(device() % 100000000u));
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return fail(error, what, {FileProblem::System, errno});
     }
-    if (temp.empty()) {
-        setError(error, "Cannot save file " + quoted(path) + ": no free temporary file name");
-        return false;
-    }
+    if (fd < 0)
+        return fail(error, what, {FileProblem::System, EEXIST});
 
-    errno = 0;
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        setError(error, "Cannot save file " + quoted(path) + ": cannot create " + quoted(temp) +
-                            errnoSuffix(errno));
-        // Nothing to remove: the file was not created.
-        return false;
+    auto abandon = [&](int err) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return fail(error, what, {FileProblem::System, err});
+    };
+    // The replaced file's permissions carry over (a settings file kept private stays so).
+    if (exists)
+        ::fchmod(fd, st.st_mode & 07777);
+    std::size_t written = 0;
+    while (written < bytes_.size()) {
+        ssize_t n = ::write(fd, bytes_.data() + written, bytes_.size() - written);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return abandon(errno);
+        }
+        written += static_cast<std::size_t>(n);
     }
-    if (!bytes_.empty())
-        out.write(reinterpret_cast<const char*>(bytes_.data()),
-                  static_cast<std::streamsize>(bytes_.size()));
-    out.flush();
-    out.close();
-    if (out.fail()) {
+    // On the disk before the rename: otherwise a power cut may leave the new
+    // name pointing to an empty or zero-filled file.
+    if (::fsync(fd) != 0)
+        return abandon(errno);
+    if (::close(fd) != 0) {
         int err = errno;
-        fs::remove(temp, ec);
-        setError(error, "Cannot save file " + quoted(path) + ": writing failed" + errnoSuffix(err));
-        return false;
+        ::unlink(temp.c_str());
+        return fail(error, what, {FileProblem::System, err});
     }
-    fs::rename(temp, path, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        setError(error, "Cannot save file " + quoted(path) + ": " + ec.message());
-        return false;
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        int err = errno;
+        ::unlink(temp.c_str());
+        return fail(error, what, {FileProblem::System, err});
     }
+    // The rename itself is kept only once the folder is on the disk.
+    syncFolder(target.parent_path());
     return true;
 }
 

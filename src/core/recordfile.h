@@ -4,7 +4,10 @@
 //
 // The whole file is held in memory: load() reads it, the write* calls change the
 // copy, save() replaces the file on disk whole (temporary file + rename), so a
-// failure never leaves a half-written file.
+// failure never leaves a half-written file. The temporary file is flushed to the
+// disk before the rename and the folder after it, so a power cut leaves the old
+// file or the new one; a temporary file that a killed run left behind is removed
+// when its target is next loaded.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +30,21 @@ struct Variant {
     std::string text;    // String (UTF-8)
 };
 
+// Why the last load() or save() failed, for a message in the user's language.
+struct FileProblem {
+    enum Kind {
+        None,
+        Folder,      // the path names a folder
+        NotRegular,  // a FIFO, device or socket (or a link to one)
+        TooLarge,    // more bytes than the records the caller reads can occupy
+        System,      // the system refused: systemError holds errno
+    };
+    Kind kind = None;
+    int systemError = 0;
+    // The reason in English ("it is a folder", the C library's errno text).
+    std::string reason() const;
+};
+
 class RecordFile {
 public:
     explicit RecordFile(std::size_t recordLength);
@@ -34,10 +52,24 @@ public:
     // Reads the whole file. A missing file gives an empty record file and
     // returns true. Returns false (with *error set) when the file exists but
     // cannot be read; the contents are then empty.
+    // Only regular files (or links to them) are read, opened without blocking,
+    // so a FIFO or a device never hangs the caller. Stale temporary files of
+    // save() beside `path` are removed first.
     bool load(const std::filesystem::path& path, std::string* error = nullptr);
+    // The same, failing with FileProblem::TooLarge when the file holds more than
+    // `maxBytes`; no more than maxBytes + 1 bytes are ever read.
+    bool load(const std::filesystem::path& path, std::string* error, std::size_t maxBytes);
     // Writes the whole file atomically. Returns false (with *error) on failure;
     // the file on disk is then unchanged.
+    // A link is followed: the file it names is replaced. A target that is not
+    // a regular file is refused.
     bool save(const std::filesystem::path& path, std::string* error = nullptr) const;
+    // The reason of the last failed load() or save(); kind None after a success.
+    const FileProblem& problem() const { return problem_; }
+
+    // Removes temporary files that save() left beside `target` in runs that
+    // were killed (their process no longer exists). Returns how many went.
+    static int removeStaleTemporaries(const std::filesystem::path& target);
 
     std::size_t recordLength() const { return recordLength_; }
     // Number of records the file holds, counting a last partial one.
@@ -78,8 +110,11 @@ private:
     std::optional<std::string> readCountedText(std::size_t record, std::size_t at) const;
     bool writeCountedText(std::size_t record, std::size_t at, const std::string& cp1252);
 
+    bool fail(std::string* error, const std::string& message, FileProblem problem) const;
+
     std::size_t recordLength_;
     std::vector<unsigned char> bytes_;
+    mutable FileProblem problem_;
 };
 
 // Windows-1252 <-> UTF-8. Characters with no Windows-1252 form become '?';

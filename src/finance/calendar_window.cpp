@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/checked_cast.h"
 #include "core/numfmt.h"
 #include "shell/placement.h"
 #include "shell/program.h"
@@ -158,7 +159,7 @@ CalendarWindow::CalendarWindow(Program& program) : Form("Form4"), program_(progr
     on(EventType::DblClick, "giorno_ca", [this](Event& e) {
         if (!onPick) return;
         DateFields picked;
-        picked.day = static_cast<int>(textToNumber(control("giorno_ca", e.index).caption));
+        picked.day = clampToInteger<int>(textToNumber(control("giorno_ca", e.index).caption));
         picked.month = shownMonth_;
         picked.year = textToNumber(control("anno_ca").caption);
         onPick(picked);

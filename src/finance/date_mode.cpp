@@ -1,5 +1,6 @@
 // Date mode of the main window: typing dates, days between dates, a date plus
 // days with its weekday, the date format menu and the calendar window.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -22,15 +23,21 @@ DateFields fieldsOf(const CalcState::DateSlot& slot) {
 
 CalcState::DateSlot slotOf(const DateFields& f) {
     CalcState::DateSlot slot;
-    slot.day = static_cast<int16_t>(f.day);
+    // A day decoded from a stray value may be any whole number; the slot holds 16 bits.
+    slot.day = static_cast<int16_t>(std::clamp(f.day, -32768, 32767));
     slot.month = f.month;
     slot.year = f.year;
     return slot;
 }
 
-// The 1-based position of c in text, 0 when absent.
+// Whether the 1-based position of text holds c.
 bool charAt(const std::string& text, std::size_t position, char c) {
     return text.size() >= position && text[position - 1] == c;
+}
+
+// An entry text read as a date rather than as a number of days.
+bool dateShaped(const std::string& t) {
+    return charAt(t, 2, '/') || charAt(t, 3, '/') || charAt(t, 2, '.') || charAt(t, 3, '.') || charAt(t, 2, ',');
 }
 }  // namespace
 
@@ -167,6 +174,11 @@ void MainWindow::dateTyping(const std::string& keyText) {
             }
         }
     }
+    if (k != "/" && !dateShaped(s.entryText + k) && !std::isfinite(textToNumber(s.entryText + k))) {
+        // A number beyond the double range: the digit is refused, as outside date mode.
+        program_.playErrorSound();
+        return;
+    }
     s.entryText += k;
     if (s.returnToDateMode || s.entryText.size() < 3) {
         const std::string& t = s.entryText;
@@ -188,7 +200,7 @@ void MainWindow::dateTyping(const std::string& keyText) {
 void MainWindow::applyDateEntry() {
     CalcState& s = state;
     const std::string& t = s.entryText;
-    if (charAt(t, 2, '/') || charAt(t, 3, '/') || charAt(t, 2, '.') || charAt(t, 3, '.') || charAt(t, 2, ',')) {
+    if (dateShaped(t)) {
         s.dateRejected = 1;  // no day check while the date is being typed
         parseEntryDate(true);
         s.dateSlots[0] = s.dateSlots[2];
@@ -207,17 +219,33 @@ void MainWindow::daysKey() {
         s.dateRejected = 0;
         return;
     }
-    s.lastX = s.X;
     const bool usa = s.dateFormatUSA != 0;
+    // Beyond about 1E+302 the six-decimal test of a day count overflows: such a
+    // value (or one that is no number) is neither a date nor a count of days.
+    auto classifiable = [](double v) { return std::isfinite(v * 1e6); };
+    if (!classifiable(s.X) || !classifiable(s.Y)) {
+        s.errorCode = 1;
+        showError();
+        return;
+    }
     if (isDayCount(s.X) || isDayCount(s.Y)) {
         double count = isDayCount(s.X) ? s.X : s.Y;
         double n = count + dayNumber(fieldsOf(s.dateSlots[0]));
+        if (!isCalendarDayNumber(n)) {
+            // A date whose year would need more than four digits (or a count
+            // that is no number): refused as a typed five-digit year is.
+            s.errorCode = 1;
+            showError();
+            return;
+        }
+        s.lastX = s.X;
         s.dateSlots[0] = slotOf(dateFromDayNumber(n));
         s.X = encodeDate(fieldsOf(s.dateSlots[0]), usa);
         showDateSlot(false);  // the year as it is, "69" for the year 69
         showWeekday();
         s.entryText.clear();
     } else {
+        s.lastX = s.X;
         s.X = dayNumber(fieldsOf(s.dateSlots[0])) - dayNumber(fieldsOf(s.dateSlots[1]));
         s.dateSlots[0] = s.dateSlots[1];
         setDisplay(format(s.X, "#,##0"));

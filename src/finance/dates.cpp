@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/checked_cast.h"
 #include "core/numfmt.h"
 
 namespace nubo {
@@ -19,11 +20,11 @@ bool isLeapByCount(double year) { return std::fmod(year, 4.0) == 0; }
 
 // Field values are typed digits; the bound only keeps a runaway text from an
 // out-of-range conversion.
-int toDay(double v) { return static_cast<int>(std::lround(std::clamp(v, -1e9, 1e9))); }
+int toDay(double v) { return clampToInteger<int>(std::round(std::clamp(v, -1e9, 1e9))); }
 
 // The whole number with at least `width` digits; a minus sign goes before the zeros.
 std::string padded(double value, std::size_t width) {
-    const long long n = std::llround(std::clamp(value, -1e15, 1e15));
+    const long long n = clampToInteger<long long>(std::round(std::clamp(value, -1e15, 1e15)));
     std::string digits = std::to_string(n < 0 ? -n : n);
     if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
     return n < 0 ? "-" + digits : digits;
@@ -44,9 +45,14 @@ double dayNumber(const DateFields& date) {
     return 365 * date.year + 31 * (m - 1) + date.day + std::floor(z / 4) - x;
 }
 
+bool isCalendarDayNumber(double n) { return n >= firstCalendarDayNumber && n <= lastCalendarDayNumber; }
+
 DateFields dateFromDayNumber(double n) {
+    // Beyond the four-digit years the day of the year below is no small
+    // number any more (and not a number at all for an infinity).
+    if (!isCalendarDayNumber(n)) return {};
     const double y = std::floor(n / 365.25);
-    const int r = static_cast<int>(n - std::floor(365.25 * y));
+    const int r = static_cast<int>(n - std::floor(365.25 * y));  // 0 to 365 within the calendar
     const bool leap = isLeapByCount(y);
     const int dayOfYear = leap ? r + 1 : r;
     DateFields result;
@@ -73,6 +79,8 @@ double encodeDate(const DateFields& date, bool usa) {
 DateFields decodeDate(double v, bool usa) {
     // Rounding the whole value to six decimals first keeps 31.081869, which
     // has no exact binary form, from losing its last year digit.
+    // Values this large are day counts, never dates; NaN is neither.
+    if (!(std::fabs(v) < 1e12)) return {};
     const auto micro = static_cast<std::int64_t>(std::llround(std::fabs(v) * 1e6));
     const auto first = static_cast<double>(micro / 1000000);
     const std::int64_t rest = micro % 1000000;
@@ -113,7 +121,9 @@ ParseResult parseDateEntry(const std::string& entryText, bool usa, bool skipDayC
     } else {
         secondText = text.substr(secondStart);
     }
-    if (yearText.size() > 4) {
+    // Four characters can still hold a year of more digits ("1e99", pasted):
+    // its value must have four digits as well.
+    if (yearText.size() > 4 || !(std::fabs(textToNumber(yearText)) <= 9999)) {
         r.errorCode = 1;
         return r;
     }
@@ -156,8 +166,8 @@ int weekdayOf(const DateFields& date) {
     newYear.day = 1;
     newYear.month = 1;
     newYear.year = year;
-    const auto dayOfYear = static_cast<long long>(dayNumber(date) - dayNumber(newYear)) + 1;
-    const long long w = civilWeekday(static_cast<long long>(year), 1, 1) + dayOfYear - 1;
+    const auto dayOfYear = clampToInteger<long long>(dayNumber(date) - dayNumber(newYear)) + 1;
+    const long long w = civilWeekday(clampToInteger<long long>(std::clamp(year, -1e9, 1e9)), 1, 1) + dayOfYear - 1;
     const long long rest = ((w % 7) + 7) % 7;
     return rest == 0 ? 7 : static_cast<int>(rest);
 }

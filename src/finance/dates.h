@@ -24,7 +24,13 @@ struct DateFields {
 // Day number of a date: 1 January 2000 is 730500. The difference of two day
 // numbers is the number of days between the dates.
 double dayNumber(const DateFields& date);
+// Day numbers of 1 January of the year -9999 and of 31 December 9999: the
+// dates a year of four digits can show.
+constexpr double firstCalendarDayNumber = -3652134;
+constexpr double lastCalendarDayNumber = 3652499;
+bool isCalendarDayNumber(double n);
 // The date of a day number; the exact inverse of dayNumber for valid dates.
+// A day number outside the calendar above (or not a number) gives all fields 0.
 DateFields dateFromDayNumber(double n);
 
 // One double per date: d + m/100 + y/1e6 (European) or m + d/100 + y/1e6 (USA).
@@ -41,7 +47,8 @@ struct ParseResult {
     // The text has the shape of a date: its second or third character is "/".
     // When false nothing else is set.
     bool parsed = false;
-    // 0, or 1 (year text longer than 4 characters: fields and value not set),
+    // 0, or 1 (year text longer than 4 characters, or a year of more than four
+    // digits written shorter, such as "1e99": fields and value not set),
     // 12 (month outside 0..12) or 13 (day outside its month).
     int errorCode = 0;
     DateFields fields;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/numfmt.h"
+#include "core/checked_cast.h"
 #include "finance/tvm.h"
 #include "rpn/main_window.h"
 #include "shell/program.h"
@@ -169,7 +170,7 @@ void MainWindow::advanceCountKey() {
     }
     switch (s.keypadState) {
     case stateStore:
-        s.advanceCount = static_cast<int16_t>(std::floor(s.X));
+        s.advanceCount = clampToInteger<int16_t>(std::floor(s.X));  // NaN passes the range check above
         s.X = s.advanceCount;
         s.numberKeyed = 0;
         s.keypadState = stateNormal;
@@ -185,7 +186,7 @@ void MainWindow::advanceCountKey() {
         showX();
         break;
     case stateNormal:
-        s.advanceCount = static_cast<int16_t>(std::floor(s.X));
+        s.advanceCount = clampToInteger<int16_t>(std::floor(s.X));
         s.X = s.advanceCount;
         s.numberKeyed = 0;
         s.liftDisabled = 1;

@@ -21,9 +21,6 @@ namespace {
 constexpr int textOperatorMissing = 4030;
 constexpr int textEmpty = 4036;
 
-constexpr std::string_view registerNames = "wABCDFGH";
-constexpr std::string_view constantNames = "xyztrsuv";
-
 }  // namespace
 
 FormulaEvaluator::FormulaEvaluator(FormulaHost& host) : angleFactor(angleFactorFor(false)), host_(host) {}

@@ -49,7 +49,7 @@ bool FormulaEvaluator::checkStoredText(int k) {
     else
         failure = walk(text, CheckKind::Stored, k);
     if (failure)
-        return checkFailure(host_.text(textMemory) + std::string(1, registerLetters[i]) + " - " + host_.text(failure->textId));
+        return checkFailure(host_.text(textMemory) + std::string(1, registerNames[i]) + " - " + host_.text(failure->textId));
     page().storedChecked[i] = true;
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/checked_cast.h"
 #include "formula/evaluator.h"
 #include "rpn/main_window.h"
 #include "shell/program.h"
@@ -49,8 +50,8 @@ public:
     void showProgress() override { f_.showProgress(true); }
     void hideProgress() override { f_.showProgress(false); }
     void setProgressBars(double phaseTwips, double positionTwips) override {
-        f_.control("barra").width = std::max(15, static_cast<int>(phaseTwips));
-        f_.control("barra1").width = std::max(15, static_cast<int>(positionTwips));
+        f_.control("barra").width = std::max(15, clampToInteger<int>(phaseTwips));
+        f_.control("barra1").width = std::max(15, clampToInteger<int>(positionTwips));
     }
     void processEvents() override { f_.program_.platform().processEvents(); }
 

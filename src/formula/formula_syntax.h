@@ -11,6 +11,9 @@ namespace nubo::syntax {
 // Box k's letters in either case: its register name and its constant name.
 inline constexpr std::string_view registerLetters = "WABCDFGH";
 inline constexpr std::string_view constantLetters = "XYZTRSUV";
+// The boxes' names as the keypad and the messages write them.
+inline constexpr std::string_view registerNames = "wABCDFGH";
+inline constexpr std::string_view constantNames = "xyztrsuv";
 
 inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
 inline bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }

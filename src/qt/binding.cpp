@@ -1,5 +1,7 @@
 #include "qt/binding.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -19,7 +21,11 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -31,6 +37,7 @@
 
 #include <set>
 
+#include "core/checked_cast.h"
 #include "core/texttable.h"
 #include "qt/picture_painter.h"
 #include "qt/widget_style.h"
@@ -188,6 +195,32 @@ private:
         c.selLength = static_cast<int>(text.mid(start, length).toUtf8().size());
     }
 
+    // Hands the widget only the part of `text` that differs from what it shows,
+    // so a key typed into a long text costs the layout of one line, not of all.
+    static void replaceChangedText(QPlainTextEdit& edit, const QString& text) {
+        const QString shown = edit.toPlainText();
+        if (shown == text) return;
+        const qsizetype common = std::min(shown.size(), text.size());
+        qsizetype prefix = 0;
+        while (prefix < common && shown[prefix] == text[prefix]) ++prefix;
+        qsizetype suffix = 0;
+        while (suffix < common - prefix && shown[shown.size() - 1 - suffix] == text[text.size() - 1 - suffix]) ++suffix;
+        // Never split a surrogate pair.
+        if (prefix > 0 && shown[prefix - 1].isHighSurrogate()) --prefix;
+        if (suffix > 0 && shown[shown.size() - suffix].isLowSurrogate()) --suffix;
+        QTextCursor cursor(edit.document());
+        cursor.setPosition(static_cast<int>(prefix));
+        cursor.setPosition(static_cast<int>(shown.size() - suffix), QTextCursor::KeepAnchor);
+        cursor.insertText(text.mid(prefix, text.size() - prefix - suffix));
+        // Qt drops a paragraph's layout data after laying it out and rebuilds it
+        // for every paint of the cursor: for a paragraph of a megabyte that is
+        // most of a second each time. Long paragraphs keep theirs.
+        constexpr int longParagraph = 4096;
+        if (edit.document()->characterCount() < longParagraph) return;
+        for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next())
+            if (block.length() >= longParagraph && block.layout()) block.layout()->setCacheEnabled(true);
+    }
+
     QtBinding& binding_;
     Form& form_;
     QWidget* client_ = nullptr;
@@ -313,6 +346,12 @@ QWidget* FormWindow::makeWidget(Control& c, QWidget* parent) {
     case ControlKind::TextBox:
         if (c.multiLine) {
             auto* e = new QPlainTextEdit(parent);
+            // A formula of a megabyte has no blank to break at: laid out as one
+            // line it takes seconds at every change.
+            e->setWordWrapMode(QTextOption::WrapAnywhere);
+            // The model owns the text and its editing; an undo history of the
+            // widget would only hold copies of it.
+            e->setUndoRedoEnabled(false);
             // The cursor and the selection the user makes with the mouse go to the model.
             auto mirror = [this, ctl, e] {
                 if (refuses()) return;
@@ -446,7 +485,7 @@ void FormWindow::syncControl(Control& c, QWidget* w) {
         else if (e->cursorPosition() != cursor) e->setCursorPosition(cursor);
     } else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) {
         QString text = QString::fromStdString(c.caption).replace("\r\n", "\n");
-        if (pe->toPlainText() != text) pe->setPlainText(text);
+        replaceChangedText(*pe, text);
         // The model's cursor, in bytes of its text (with CR LF), as a position in the widget's text.
         QString before = QString::fromStdString(c.caption.substr(0, static_cast<std::size_t>(
                                                      std::clamp(c.selStart, 0, static_cast<int>(c.caption.size())))))
@@ -635,8 +674,8 @@ void FormWindow::moveEvent(QMoveEvent* e) {
     QMainWindow::moveEvent(e);
     if (syncing || !isVisible()) return;
     // The user moved the window: the model keeps its place in twips.
-    form_.left = static_cast<int>(std::lround(binding_.toTwips(frameGeometry().x())));
-    form_.top = static_cast<int>(std::lround(binding_.toTwips(frameGeometry().y())));
+    form_.left = clampToInteger<int>(std::round(binding_.toTwips(frameGeometry().x())));
+    form_.top = clampToInteger<int>(std::round(binding_.toTwips(frameGeometry().y())));
     appliedLeft_ = form_.left;
     appliedTop_ = form_.top;
 }
@@ -659,7 +698,7 @@ QtBinding::~QtBinding() {
     for (auto& [form, loop] : modalLoops_) loop->quit();
 }
 
-int QtBinding::toPixels(int twips) const { return static_cast<int>(std::lround(twips / 15.0 * scale_)); }
+int QtBinding::toPixels(int twips) const { return clampToInteger<int>(std::round(twips / 15.0 * scale_)); }
 double QtBinding::toTwips(double pixels) const { return pixels * 15.0 / scale_; }
 
 QWidget* QtBinding::window(const Form& form) const {

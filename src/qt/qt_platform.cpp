@@ -20,6 +20,7 @@
 #include <QMimeData>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSaveFile>
 #include <QScreen>
 #include <QSettings>
 #include <QSoundEffect>
@@ -27,6 +28,8 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
 #include "core/form.h"
@@ -174,6 +177,20 @@ void QtPlatform::saveSetting(const std::string& app, const std::string& section,
     QSettings& s = settings();
     s.setValue(settingsKey(app, section, key), qs(value));
     s.sync();
+    storeFailure_.clear();
+    if (s.status() == QSettings::NoError) return;
+    // QSettings tells only that it failed; a trial save of the same file gives the system's reason.
+    QString file = fromPath(settingsFile());
+    QString reason;
+    if (QFileInfo(file).isDir()) {
+        reason = QString::fromLocal8Bit(std::strerror(EISDIR));
+    } else {
+        QSaveFile probe(file);
+        if (!probe.open(QIODevice::WriteOnly)) reason = probe.errorString();
+        else probe.cancelWriting();
+        if (reason.isEmpty()) reason = QString::fromLocal8Bit(std::strerror(EIO));
+    }
+    storeFailure_ = (file + QStringLiteral("\r\n") + reason).toStdString();
 }
 
 std::optional<std::string> QtPlatform::clipboardText() {

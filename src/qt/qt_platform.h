@@ -57,6 +57,7 @@ public:
                            const std::string& fallback) override;
     void saveSetting(const std::string& app, const std::string& section, const std::string& key,
                      const std::string& value) override;
+    std::string settingsStoreFailure() override { return storeFailure_; }
     std::optional<std::string> clipboardText() override;
     void setClipboardText(const std::string& text) override;
     void clearClipboard() override;
@@ -86,6 +87,7 @@ public:
 private:
     QSettings& settings();
 
+    std::string storeFailure_;
     std::function<void(Form&)> modalRunner_;
     std::function<void()> afterChange_;
     std::function<void()> beforeProcessEvents_;

@@ -10,6 +10,7 @@ std::string MainWindow::runtimeErrorText(int number) const {
     switch (number) {
     case 5: return "Invalid procedure call or argument";
     case 6: return "Overflow";
+    case 7: return "Out of memory";
     case 11: return "Division by zero";
     default: return "Application-defined or object-defined error";
     }

@@ -1,5 +1,6 @@
 // The keyboard of the main window: non-character keys in the key-down event,
 // characters in the key-press event, both seen before the focused control.
+#include <cctype>
 #include <cmath>
 
 #include "core/numfmt.h"
@@ -190,6 +191,20 @@ void MainWindow::copyX() {
     p.setClipboardText(numberToText(state.X));
 }
 
+namespace {
+// "inf" or "-Infinity", as a display showing an overflow is copied: a number
+// beyond the range, not a text without one.
+bool namesInfinity(const std::string& text) {
+    std::size_t i = text.find_first_not_of(" \t\r\n");
+    if (i == std::string::npos) return false;
+    if (text[i] == '+' || text[i] == '-') ++i;
+    auto lower = [&](std::size_t k) {
+        return k < text.size() ? static_cast<char>(std::tolower(static_cast<unsigned char>(text[k]))) : '\0';
+    };
+    return lower(i) == 'i' && lower(i + 1) == 'n' && lower(i + 2) == 'f';
+}
+}  // namespace
+
 void MainWindow::pasteX() {
     program_.playKeySound();
     focusEnter();
@@ -217,8 +232,15 @@ void MainWindow::pasteX() {
         s.startNewEntry = keepStart;
         return;
     }
-    s.X = textToNumber(*text);
-    if (!std::isfinite(s.X)) s.X = 0;
+    double value = textToNumber(*text);
+    if (!std::isfinite(value) || namesInfinity(*text)) {
+        // Beyond the double range: the overflow the platform's conversion
+        // raised, reported as an unforeseen error; X keeps its lifted value.
+        s.runtimeErrorNumber = 6;
+        showError();
+        return;
+    }
+    s.X = value;
     showX();
 }
 

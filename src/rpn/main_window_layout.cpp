@@ -256,7 +256,7 @@ void buildAlgebraicKeypad(Form& form) {
          {kFunW, kFunW, kFunW, kFunW, kFunW, kFunW}},
         {1180, {18, 19, 20, 21, 22, 23}, {"haS", "haC", "haT", "haCt", "haSc", "haCs"},
          {kFunW, kFunW, 510, 510, 510, 510}},
-        {1520, {24, 25, 26, 27, 28, 30}, {"^", "e^", "/\u00AFx", "Ln", "Log", "%"},
+        {1520, {24, 25, 26, 27, 28, 30}, {"^", "e^", "/\u00AF", "Ln", "Log", "%"},
          {kFunW, kFunW, kFunW, kFunW, kFunW, kFunW}},
     };
     for (const FunRow& row : funRows)

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "core/checked_cast.h"
 #include "core/numfmt.h"
 #include "rpn/main_window.h"
 #include "script/runner_parse.h"
@@ -136,7 +137,7 @@ void ScenarioRunner::execute(const Line& line) {
     if (cmd == "during") {
         if (!need(2)) return;
         auto n = parseNumber(w[1]);
-        if (!n || *n < 1) return fail(line, "during needs a call number");
+        if (!n || !(*n >= 1 && *n <= 1e9)) return fail(line, "during needs a call number");
         std::string rest = line.text.substr(line.text.find(w[1]) + w[1].size());
         pendingDuring_.push_back({static_cast<int>(*n), {line.number, rest.substr(rest.find_first_not_of(' '))}});
         return;
@@ -189,7 +190,7 @@ void ScenarioRunner::advanceClock(double seconds) {
         step = std::max(step, 1.0);
         step = std::min(step, remaining);
         remaining -= step;
-        t += milliseconds{static_cast<long long>(std::llround(step))};
+        t += milliseconds{clampToInteger<long long>(std::round(step))};  // 1 ms to the time still to go
         sys_days d = floor<days>(t);
         year_month_day ymd{d};
         auto tod = t - d;

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "core/checked_cast.h"
 #include "core/numfmt.h"
 #include "rpn/main_window.h"
 #include "script/runner_parse.h"
@@ -77,10 +78,11 @@ void ScenarioRunner::executeCommand(const Line& line, const std::vector<std::str
     } else if (cmd == "choose" || cmd == "check" || cmd == "scroll") {
         if (!need(2)) return;
         auto n = parseNumber(w[2]);
-        if (!n) return fail(line, cmd + " needs a number");
+        auto value = n ? toInteger<int>(*n) : std::nullopt;
+        if (!value) return fail(line, cmd + " needs a number");
         if (Form* f = controlTarget(w[1], t))
-            done(cmd == "choose" ? driver_->choose(*f, t.control, t.index, static_cast<int>(*n), &why)
-                                 : driver_->setValue(*f, t.control, t.index, static_cast<int>(*n), &why));
+            done(cmd == "choose" ? driver_->choose(*f, t.control, t.index, *value, &why)
+                                 : driver_->setValue(*f, t.control, t.index, *value, &why));
     } else if (cmd == "mouse") {
         if (!need(4)) return;
         EventType type = w[2] == "down" ? EventType::MouseDown : w[2] == "up" ? EventType::MouseUp : EventType::MouseMove;

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/checked_cast.h"
 #include "shell/program.h"
 
 namespace nubo {
 
 namespace {
 
-int roundHalfUp(double x) { return static_cast<int>(std::floor(x + 0.5)); }
+int roundHalfUp(double x) { return clampToInteger<int>(std::floor(x + 0.5)); }
 
 // One component of a hue ramp: 0 at t = 0, 255 at t = 40.
 int ramp(int t) { return roundHalfUp(6.38 * t); }

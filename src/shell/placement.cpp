@@ -96,8 +96,8 @@ float PlacementStore::readPosition(const std::string& key, float fallback)
     if (!startsWithNumber(text))
         return fallback;
     double value = textToNumber(text);
-    // Converting a double beyond the range of a float is undefined.
-    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
+    // Also keeps the conversions to a single and to whole twips defined.
+    if (!std::isfinite(value) || std::fabs(value) > maxStoredTwips)
         return fallback;
     return static_cast<float>(value);
 }
@@ -112,6 +112,17 @@ void PlacementStore::writePosition(const std::string& key, float value)
     if (ec == std::errc{})
         std::from_chars(digits.data(), end, shortest);
     platform_.saveSetting(placementApp, placementSection, key, numberToText(shortest));
+    checkWrite();
+}
+
+void PlacementStore::checkWrite()
+{
+    std::string failure = platform_.settingsStoreFailure();
+    if (failure.empty() || failureReported_)
+        return;
+    failureReported_ = true;
+    if (onWriteFailure)
+        onWriteFailure(failure);
 }
 
 bool PlacementStore::readFlag(const std::string& key, bool fallback)
@@ -129,6 +140,7 @@ void PlacementStore::writeFlag(const std::string& key, bool value, bool trueFals
 {
     const char* text = trueFalseForm ? (value ? "True" : "False") : (value ? "-1" : "0");
     platform_.saveSetting(placementApp, placementSection, key, text);
+    checkWrite();
 }
 
 const PlacementStore::Defaults* PlacementStore::defaultsFor(const std::string& formName)
@@ -147,6 +159,7 @@ namespace nubo {
 void PlacementStore::readPlace(Form& form) {
     const Defaults* keys = defaultsFor(form.name());
     if (!keys) return;
+    // readPosition keeps both within ±maxStoredTwips, so the conversions are defined.
     form.top = static_cast<int>(readPosition(keys->topKey, keys->top));
     form.left = static_cast<int>(readPosition(keys->leftKey, keys->left));
 }

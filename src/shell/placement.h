@@ -3,6 +3,7 @@
 // calculator state is saved on exit.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/form.h"
@@ -12,6 +13,9 @@ namespace nubo {
 
 constexpr const char* placementApp = "Nubo";
 constexpr const char* placementSection = "posizione";
+// A stored place beyond this many twips either way is off any screen ever
+// made, and reads as no number at all.
+constexpr int maxStoredTwips = 36000 * 100;
 
 class PlacementStore {
 public:
@@ -19,7 +23,7 @@ public:
 
     // A window's Top or Left in twips. Stored as the text of a single; a
     // missing key, a text that does not begin with a number, or a number
-    // beyond the range of a single gives `fallback`. Limits such as the main
+    // that is not finite or lies beyond ±maxStoredTwips gives `fallback`. Limits such as the main
     // window's 36000 twips are the caller's business.
     float readPosition(const std::string& key, float fallback);
     // Written as the plain number-to-text conversion of the single, with its
@@ -48,8 +52,15 @@ public:
     void readPlace(Form& form);
     void writePlace(const Form& form);
 
+    // Called with the store's reason the first time in a run that a write
+    // cannot be kept; later failures are not reported again.
+    std::function<void(const std::string& reason)> onWriteFailure;
+
 private:
+    void checkWrite();
+
     Platform& platform_;
+    bool failureReported_ = false;
 };
 
 }  // namespace nubo

@@ -29,7 +29,11 @@ constexpr int offScreenTwips = 36000;
 constexpr int fallbackPlace = 45;
 }  // namespace
 
-Program::Program(Platform& platform) : platform_(platform), placement_(platform) {}
+Program::Program(Platform& platform) : platform_(platform), placement_(platform) {
+    placement_.onWriteFailure = [this](const std::string& reason) {
+        platform_.messageBox(text(20805) + "\r\n" + reason, MsgButtons::Ok, MsgIcon::Exclamation, "Nubo!");
+    };
+}
 Program::~Program() = default;
 
 bool Program::startUp() {
@@ -110,18 +114,47 @@ void Program::readSettingsFile() {
     calculatorBack = colourFromSingle(settings.calculatorBack);
     displayFore = colourFromSingle(settings.displayFore);
     calculatorFore = colourFromSingle(settings.calculatorFore);
-    if (loaded.fileExisted && !loaded.unreadable.empty()) {
+    const auto file = platform_.dataDir() / settingsFileName;
+    if (loaded.unusable) {
+        // Said once; no repair is tried, and nothing is written to it in this run.
+        settingsFileUsable_ = false;
+        platform_.messageBox(startUpText(20800) + "\r\n" + file.string() + "\r\n" + problemText(loaded.problem) +
+                                 "\r\n" + startUpText(20801),
+                             MsgButtons::Ok, MsgIcon::Exclamation, "Nubo!");
+    } else if (loaded.fileExisted && !loaded.unreadable.empty()) {
         // Told once: the damaged records are written again from their defaults at once.
-        int offset = languageCode == "en" ? 200 : languageCode == "de" ? 400 : languageCode == "es" ? 600 : 0;
-        platform_.messageBox(texts_.get(16100 + offset), MsgButtons::Ok, MsgIcon::Exclamation, "Nubo!");
+        platform_.messageBox(startUpText(16100) + "\r\n" + file.string(), MsgButtons::Ok, MsgIcon::Exclamation,
+                             "Nubo!");
         for (int record : loaded.unreadable) writeSettings({record});
     }
 }
 
+std::string Program::startUpText(int baseId) const {
+    // The language offset is set only when the main window loads.
+    int offset = languageCode == "en" ? 200 : languageCode == "de" ? 400 : languageCode == "es" ? 600 : 0;
+    return texts_.get(baseId + offset);
+}
+
+std::string Program::problemText(const FileProblem& problem) const {
+    switch (problem.kind) {
+    case FileProblem::Folder: return startUpText(20802);
+    case FileProblem::NotRegular: return startUpText(20803);
+    case FileProblem::TooLarge: return startUpText(20804);
+    default: return problem.reason();
+    }
+}
+
 void Program::writeSettings(std::initializer_list<int> records) {
+    if (!settingsFileUsable_) return;
     std::string error;
-    if (!writeSettingsRecords(platform_.dataDir() / settingsFileName, settings, records, &error))
-        platform_.messageBox(text(4025) + "\r\n" + error, MsgButtons::Ok, MsgIcon::Exclamation, "Nubo!");
+    FileProblem problem;
+    const auto file = platform_.dataDir() / settingsFileName;
+    if (writeSettingsRecords(file, settings, records, &error, &problem) || settingsWriteReported_) return;
+    // Once per run: a read-only folder or a full disk would otherwise speak at every change.
+    settingsWriteReported_ = true;
+    platform_.messageBox(text(4025) + "\r\n" + file.string() + "\r\n" +
+                             (problem.kind == FileProblem::None ? error : problemText(problem)),
+                         MsgButtons::Ok, MsgIcon::Exclamation, "Nubo!");
 }
 
 bool Program::keyboardListShown() { return keyboardListWindow_->loaded() && keyboardListWindow_->shown; }

@@ -72,8 +72,9 @@ public:
 
     // The settings of the settings file as they stand now.
     SettingsRecords settings;
-    // Writes these records of the settings file from `settings` at once;
-    // a failure is reported to the user.
+    // Writes these records of the settings file from `settings` at once; the
+    // first failure of a run is reported to the user, later ones are not. Nothing
+    // is written when the settings file was found unusable at start-up.
     void writeSettings(std::initializer_list<int> records);
     bool saveOnExit() const { return settings.saveOnExit != 0; }
 
@@ -126,6 +127,10 @@ public:
 private:
     void installSounds();
     void readSettingsFile();
+    // A text in the language of the settings file, before the main window has set the offset.
+    std::string startUpText(int baseId) const;
+    // Why a file could not be used, in the user's language where the program has the words.
+    std::string problemText(const FileProblem& problem) const;
 
     Platform& platform_;
     InputGate gate_;
@@ -152,6 +157,8 @@ private:
     std::unique_ptr<RateTableWindow> otherRatesWindow_;
     bool running_ = false;
     bool shuttingDown_ = false;
+    bool settingsFileUsable_ = true;
+    bool settingsWriteReported_ = false;
 };
 
 }  // namespace nubo

@@ -1,6 +1,7 @@
 #include "shell/settings_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <exception>
 #include <system_error>
@@ -157,6 +158,8 @@ SettingsLoad loadSettingsFile(const std::filesystem::path& file)
 {
     SettingsLoad out;
     try {
+        // Also when the file itself is missing: a first save may have been cut short.
+        RecordFile::removeStaleTemporaries(file);
         std::error_code ec;
         auto status = std::filesystem::status(file, ec);
         if (status.type() == std::filesystem::file_type::not_found)
@@ -164,8 +167,10 @@ SettingsLoad loadSettingsFile(const std::filesystem::path& file)
         out.fileExisted = true;
         RecordFile f(settingsRecordLength);
         std::string error;
-        if (!f.load(file, &error)) {
+        if (!f.load(file, &error, settingsFileMaxBytes)) {
             listAll(out);
+            out.unusable = true;
+            out.problem = f.problem();
             out.message = error + "; default settings are used";
             return out;
         }
@@ -178,6 +183,8 @@ SettingsLoad loadSettingsFile(const std::filesystem::path& file)
         // Out of memory on an absurdly large file, say: start from the defaults.
         out.records = SettingsRecords{};
         listAll(out);
+        out.unusable = true;
+        out.problem = {FileProblem::System, ENOMEM};
         out.message = std::string("Cannot read the settings file: ") + e.what() +
                       "; default settings are used";
     }
@@ -187,10 +194,24 @@ SettingsLoad loadSettingsFile(const std::filesystem::path& file)
 bool writeSettingsRecords(const std::filesystem::path& file, const SettingsRecords& s,
                           std::initializer_list<int> records, std::string* error)
 {
+    return writeSettingsRecords(file, s, records, error, nullptr);
+}
+
+bool writeSettingsRecords(const std::filesystem::path& file, const SettingsRecords& s,
+                          std::initializer_list<int> records, std::string* error, FileProblem* problem)
+{
+    if (problem)
+        *problem = {};
     try {
         RecordFile f(settingsRecordLength);
-        if (!f.load(file, error))
+        auto failed = [&] {
+            if (problem)
+                *problem = f.problem();
             return false;
+        };
+        // A file beyond the records is refused, not cut down to them.
+        if (!f.load(file, error, settingsFileMaxBytes))
+            return failed();
         std::vector<int> todo(records);
         for (int r = firstSettingsRecord; r <= lastSettingsRecord; ++r) {
             if (f.bytes().size() < static_cast<std::size_t>(r) * settingsRecordLength)
@@ -203,8 +224,12 @@ bool writeSettingsRecords(const std::filesystem::path& file, const SettingsRecor
                 return false;
             }
         }
-        return f.save(file, error);
+        if (!f.save(file, error))
+            return failed();
+        return true;
     } catch (const std::exception& e) {
+        if (problem)
+            *problem = {FileProblem::System, ENOMEM};
         setError(error, std::string("Cannot write the settings file: ") + e.what());
         return false;
     }

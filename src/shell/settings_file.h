@@ -12,11 +12,15 @@
 #include <vector>
 
 #include "core/form.h"
+#include "core/recordfile.h"
 
 namespace nubo {
 
 constexpr const char* settingsFileName = "apa95z.dmc";
 constexpr std::size_t settingsRecordLength = 34;
+// The most the settings file can hold: records 1 to 26. A larger file is no
+// settings file of ours, and is neither read whole nor written back.
+constexpr std::size_t settingsFileMaxBytes = 26 * settingsRecordLength;
 
 // Record numbers of the settings, for writeSettingsRecords.
 enum SettingsRecordNumber : int {
@@ -76,10 +80,17 @@ struct SettingsLoad {
     std::vector<int> unreadable;
     // A short English description of what went wrong; empty when all is well.
     std::string message;
+    // The file exists but cannot serve as the settings file at all (a folder,
+    // a FIFO or device, unreadable, larger than its records): the defaults
+    // hold, every record is listed as unreadable, and `problem` says why.
+    // Nothing should be written to it in this run.
+    bool unusable = false;
+    FileProblem problem;
 };
 
-// Reads records 12 to 26. Never throws. A missing file gives the defaults with
-// fileExisted false. A record that is cut short, or holds a value outside its
+// Reads records 12 to 26. Never throws, never blocks on a FIFO or device and
+// never reads more than settingsFileMaxBytes + 1 bytes. A missing file gives the
+// defaults with fileExisted false; a file that is not usable, see `unusable`. A record that is cut short, or holds a value outside its
 // range (a flag other than -1/0/1, a sound other than 0..2, a page other than
 // 0..10, a colour that is neither a number from 0 to &HFFFFFF nor the system colour, a text longer than
 // the record, an alarm that is neither unset nor a date) takes its default and
@@ -94,7 +105,11 @@ SettingsLoad loadSettingsFile(const std::filesystem::path& file);
 // setting: a gap left zero-filled would read back as values nobody chose
 // (sound 0 means "no sound"). Returns false with *error set when the file
 // cannot be read or written, or a value does not fit its record (a language
-// longer than 32 bytes); the file is then unchanged.
+// longer than 32 bytes); the file is then unchanged. *problem, when given,
+// tells why the file could not be read or written (kind None when a value did
+// not fit).
+bool writeSettingsRecords(const std::filesystem::path& file, const SettingsRecords& s,
+                          std::initializer_list<int> records, std::string* error, FileProblem* problem);
 bool writeSettingsRecords(const std::filesystem::path& file, const SettingsRecords& s,
                           std::initializer_list<int> records, std::string* error);
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -248,4 +249,36 @@ TEST(DateEntry, FieldTextsShapesAndLongYears) {
     const ParseResult eur = parseDateEntry("31/08/1869", false, false);
     EXPECT_TRUE(same(usa.fields, eur.fields));
     EXPECT_EQ(weekdayOf(eur.fields), 3);
+}
+
+// Values far outside the calendar convert to nothing rather than to a wrapped
+// or undefined integer (the sanitizers check the conversions).
+TEST(Dates, ValuesBeyondTheCalendarGiveNoDate) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (double n : {inf, -inf, nan, 1e99, -1e99, nubo::lastCalendarDayNumber + 1, nubo::firstCalendarDayNumber - 1}) {
+        EXPECT_FALSE(nubo::isCalendarDayNumber(n)) << n;
+        nubo::DateFields d = nubo::dateFromDayNumber(n);
+        EXPECT_EQ(d.day, 0) << n;
+        EXPECT_EQ(d.month, 0) << n;
+        EXPECT_EQ(d.year, 0) << n;
+    }
+    nubo::DateFields last = nubo::dateFromDayNumber(nubo::lastCalendarDayNumber);
+    EXPECT_EQ(last.day, 31);
+    EXPECT_EQ(last.month, 12);
+    EXPECT_EQ(last.year, 9999);
+    nubo::DateFields first = nubo::dateFromDayNumber(nubo::firstCalendarDayNumber);
+    EXPECT_EQ(first.day, 1);
+    EXPECT_EQ(first.month, 1);
+    EXPECT_EQ(first.year, -9999);
+    for (double v : {nan, inf, 1e300}) {
+        nubo::DateFields d = nubo::decodeDate(v, false);
+        EXPECT_EQ(d.day, 0) << v;
+    }
+    // A year written in four characters but of more digits is refused as a long one.
+    for (const char* text : {"1/1/1e99", "1/1/1e5", "1/1/99999"}) {
+        nubo::ParseResult r = nubo::parseDateEntry(text, false, false);
+        EXPECT_EQ(r.errorCode, 1) << text;
+    }
+    EXPECT_EQ(nubo::parseDateEntry("1/1/9999", false, false).errorCode, 0);
 }

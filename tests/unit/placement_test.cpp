@@ -62,8 +62,8 @@ TEST(PlacementStore, PositionsRoundTripWithTheirText)
         {150.0f, " 150"},   {45.0f, " 45"},       {0.0f, " 0"},
         {4485.0f, " 4485"}, {1234.5f, " 1234.5"}, {-120.0f, "-120"},
         {0.1f, " .1"},      {-0.25f, "-.25"},     {35999.5f, " 35999.5"},
-        {16777215.0f, " 16777215"},  // needs eight digits to read back exactly
-        {1e20f, " 1E+20"},
+        {3599999.5f, " 3599999.5"},  // needs eight digits to read back exactly
+        {-3600000.0f, "-3600000"},
     };
     HeadlessPlatform platform;
     PlacementStore store(platform);
@@ -72,6 +72,11 @@ TEST(PlacementStore, PositionsRoundTripWithTheirText)
         store.writePosition("verticale", row.value);
         EXPECT_EQ(stored(platform, "verticale"), row.text);
         EXPECT_EQ(store.readPosition("verticale", -7.0f), row.value);
+    }
+    // Beyond 36000 x 100 twips either way no screen shows the window: no position.
+    for (float beyond : {3600000.5f, -3600001.0f, 16777215.0f, 1e20f, -1e38f}) {
+        store.writePosition("verticale", beyond);
+        EXPECT_EQ(store.readPosition("verticale", -7.0f), -7.0f) << beyond;
     }
 }
 

@@ -558,3 +558,165 @@ TEST(Cp1252Test, UnmappableAndMalformedUtf8BecomeQuestionMarks)
         ASSERT_FALSE(out.empty() && !s.empty());
     }
 }
+
+// ---- Files that are no regular files, and interrupted saves ----
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+
+namespace {
+
+// A process id that no longer runs: a child that has ended and been reaped.
+pid_t deadProcessId()
+{
+    pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+}  // namespace
+
+TEST_F(RecordFileTest, FifoDeviceAndLinksToThemAreRefusedWithoutBlocking)
+{
+    fs::path fifo = dir_ / "fifo.dat";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir_ / "zero.dat");
+    fs::create_symlink(fifo, dir_ / "tofifo.dat");
+    fs::create_directory(dir_ / "folder.dat");
+    struct Row {
+        const char* name;
+        nubo::FileProblem::Kind kind;
+    } rows[] = {
+        {"fifo.dat", nubo::FileProblem::NotRegular},
+        {"zero.dat", nubo::FileProblem::NotRegular},
+        {"tofifo.dat", nubo::FileProblem::NotRegular},
+        {"folder.dat", nubo::FileProblem::Folder},
+    };
+    for (const Row& row : rows) {
+        RecordFile file(34);
+        std::string error;
+        auto begin = std::chrono::steady_clock::now();
+        EXPECT_FALSE(file.load(dir_ / row.name, &error)) << row.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(1)) << row.name;
+        EXPECT_EQ(file.problem().kind, row.kind) << row.name;
+        EXPECT_NE(error.find(row.name), std::string::npos) << error;
+        EXPECT_TRUE(file.bytes().empty());
+        // Nor is one replaced by a save.
+        ASSERT_TRUE(file.writeInt16(1, 5));
+        EXPECT_FALSE(file.save(dir_ / row.name, &error)) << row.name;
+        EXPECT_EQ(file.problem().kind, row.kind) << row.name;
+    }
+    EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+    EXPECT_TRUE(fs::is_symlink(dir_ / "zero.dat"));
+}
+
+TEST_F(RecordFileTest, ReadsNoMoreThanTheLimitAllows)
+{
+    writeRaw(dir_ / "big.dat", Bytes(885, 1));
+    RecordFile file(34);
+    std::string error;
+    EXPECT_FALSE(file.load(dir_ / "big.dat", &error, 884));
+    EXPECT_EQ(file.problem().kind, nubo::FileProblem::TooLarge);
+    EXPECT_TRUE(file.bytes().empty());
+    EXPECT_TRUE(file.load(dir_ / "big.dat", &error, 885)) << error;
+    EXPECT_EQ(file.bytes().size(), 885u);
+    EXPECT_EQ(file.problem().kind, nubo::FileProblem::None);
+}
+
+TEST_F(RecordFileTest, SaveThroughALinkReplacesItsTargetAndKeepsPermissions)
+{
+    fs::create_directory(dir_ / "real");
+    writeRaw(dir_ / "real" / "kept.dat", Bytes(3, 9));
+    fs::permissions(dir_ / "real" / "kept.dat", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("real/kept.dat", dir_ / "link.dat");
+    RecordFile file(4);
+    ASSERT_TRUE(file.writeInt32(1, 77));
+    std::string error;
+    ASSERT_TRUE(file.save(dir_ / "link.dat", &error)) << error;
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.dat"));
+    EXPECT_EQ(readRaw(dir_ / "real" / "kept.dat"), file.bytes());
+    EXPECT_EQ(fs::status(dir_ / "real" / "kept.dat").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(RecordFileTest, TemporariesOfEndedRunsGoAtTheNextLoad)
+{
+    fs::path target = dir_ / "out.dat";
+    writeRaw(target, Bytes(4, 1));
+    const std::string dead = std::to_string(deadProcessId());
+    const std::string alive = std::to_string(::getppid());
+    writeRaw(dir_ / ("out.dat.tmp" + dead + ".123"), Bytes(2, 0));
+    writeRaw(dir_ / ("out.dat.tmp" + alive + ".456"), Bytes(2, 0));   // a save in progress elsewhere
+    writeRaw(dir_ / ("other.dat.tmp" + dead + ".1"), Bytes(2, 0));    // another file's
+    writeRaw(dir_ / "out.dat.tmpnotes", Bytes(2, 0));                  // no name of ours
+    RecordFile file(4);
+    ASSERT_TRUE(file.load(target));
+    auto entries = dirEntries();
+    std::sort(entries.begin(), entries.end());
+    std::vector<fs::path> expected = {"other.dat.tmp" + dead + ".1", "out.dat", "out.dat.tmp" + alive + ".456",
+                                      "out.dat.tmpnotes"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(entries, expected);
+}
+
+// A child process saves over and over, alternating two versions of different
+// sizes, and is killed at a random moment: the target is always one of the two
+// whole, and the temporary it may leave goes at the next load.
+TEST_F(RecordFileTest, KilledWhileSavingLeavesTheOldOrTheNewFileWhole)
+{
+    fs::path target = dir_ / "state.dat";
+    RecordFile oldVersion(10), newVersion(10);
+    for (std::size_t r = 1; r <= 30; ++r)
+        ASSERT_TRUE(oldVersion.writeInt32(r, static_cast<int32_t>(r)));
+    for (std::size_t r = 1; r <= 45; ++r)
+        ASSERT_TRUE(newVersion.writeInt32(r, -static_cast<int32_t>(r)));
+    ASSERT_TRUE(oldVersion.save(target));
+
+    std::mt19937 random(11);
+    int leftovers = 0;
+    for (int round = 0; round < 200; ++round) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            bool told = false;
+            for (unsigned i = 0;; ++i) {
+                (i % 2 ? newVersion : oldVersion).save(target);
+                if (!told) {
+                    told = ::write(ready[1], "x", 1) == 1;
+                }
+            }
+        }
+        ::close(ready[1]);
+        char byte;
+        const ssize_t started = ::read(ready[0], &byte, 1);
+        ::close(ready[0]);
+        if (started == 1)
+            ::usleep(static_cast<useconds_t>(random() % 3000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_EQ(started, 1);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        Bytes found = readRaw(target);
+        ASSERT_TRUE(found == oldVersion.bytes() || found == newVersion.bytes())
+            << "round " << round << ": " << found.size() << " bytes";
+        leftovers += static_cast<int>(dirEntries().size()) - 1;
+        RecordFile next(10);
+        ASSERT_TRUE(next.load(target));
+        ASSERT_EQ(dirEntries(), std::vector<fs::path>{"state.dat"}) << "round " << round;
+    }
+    // The kills did land inside saves, not only between them.
+    EXPECT_GT(leftovers, 0);
+}

@@ -299,10 +299,35 @@ TEST_F(SettingsFileTest, UnreadableFileGivesDefaultsAndAMessage)
     EXPECT_EQ(load.records, SettingsRecords{});
     EXPECT_EQ(load.unreadable, recordsFrom(12));
     EXPECT_FALSE(load.message.empty());
+    EXPECT_TRUE(load.unusable);
+    EXPECT_EQ(load.problem.kind, FileProblem::Folder);
 
     std::string error;
-    EXPECT_FALSE(writeSettingsRecords(path_, SettingsRecords{}, {13}, &error));
+    FileProblem problem;
+    EXPECT_FALSE(writeSettingsRecords(path_, SettingsRecords{}, {13}, &error, &problem));
     EXPECT_FALSE(error.empty());
+    EXPECT_EQ(problem.kind, FileProblem::Folder);
+}
+
+// A file larger than records 1 to 26 is read no further and never cut down.
+TEST_F(SettingsFileTest, AFileBeyondItsRecordsIsNeitherReadNorWritten)
+{
+    Bytes big = fixtureBytes();
+    big.resize(settingsFileMaxBytes + 1, 0);
+    writeRaw(big);
+    SettingsLoad load = loadSettingsFile(path_);
+    EXPECT_TRUE(load.unusable);
+    EXPECT_EQ(load.problem.kind, FileProblem::TooLarge);
+    EXPECT_EQ(load.records, SettingsRecords{});
+    std::string error;
+    EXPECT_FALSE(writeSettingsRecords(path_, SettingsRecords{}, {13}, &error));
+    EXPECT_EQ(readRaw(), big);
+
+    big.resize(settingsFileMaxBytes);
+    writeRaw(big);
+    load = loadSettingsFile(path_);
+    EXPECT_FALSE(load.unusable);
+    EXPECT_TRUE(load.unreadable.empty());
 }
 
 // Random contents never crash the reader, whatever it keeps is in range, and
@@ -321,6 +346,16 @@ TEST_F(SettingsFileTest, RandomBytesLoadAndRepair)
 
         SettingsLoad load = loadSettingsFile(path_);
         EXPECT_TRUE(load.fileExisted);
+        if (bytes.size() > settingsFileMaxBytes) {
+            // No settings file of ours: defaults, and it stays as it is.
+            EXPECT_TRUE(load.unusable);
+            EXPECT_EQ(load.records, SettingsRecords{});
+            std::string error;
+            EXPECT_FALSE(writeSettingsRecords(path_, load.records, {12, 26}, &error));
+            EXPECT_EQ(readRaw(), bytes);
+            continue;
+        }
+        EXPECT_FALSE(load.unusable);
         EXPECT_TRUE(std::is_sorted(load.unreadable.begin(), load.unreadable.end()));
         EXPECT_TRUE(std::adjacent_find(load.unreadable.begin(), load.unreadable.end()) ==
                     load.unreadable.end());
@@ -360,12 +395,6 @@ TEST_F(SettingsFileTest, RandomBytesLoadAndRepair)
         // Characters Windows-1252 leaves undefined come back as '?'.
         expected.language = cp1252ToUtf8(utf8ToCp1252(s.language));
         EXPECT_EQ(again.records, expected);
-        // Bytes past record 26 are not the settings' business and stay.
-        Bytes after = readRaw();
-        if (bytes.size() > 26 * kLen) {
-            EXPECT_TRUE(std::equal(bytes.begin() + 26 * kLen, bytes.end(), after.begin() + 26 * kLen,
-                                   after.end()));
-        }
     }
 }
 

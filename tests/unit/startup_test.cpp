@@ -2,7 +2,12 @@
 // and what survives a restart.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include "core/headless_platform.h"
@@ -32,6 +37,9 @@ TEST(StartUp, StoredPlacesAndTheScreenEdges) {
         {"3000", "36000", 3000, 45, 3280, 4505, 6085},
         {"9000", "12000", 9000, 12000, 8920, 9320, 4660},  // near the right and bottom edges
         {"abc", " 150", 45, 150, 325, 4610, 3130},          // not a number: the default
+        // Beyond any screen ever made: not a number either, then the 36000 rule
+        {"1E+10", "-1E+10", 45, 45, 325, 4505, 3130},
+        {"-3600001", "3600000", 45, 45, 325, 4505, 3130},
     };
     for (const Row& row : rows) {
         HeadlessPlatform platform;
@@ -93,7 +101,8 @@ TEST(StartUp, ADamagedSettingsFileIsReportedOnceAndKeepsWhatItCould) {
         Program program(platform);
         ASSERT_TRUE(program.startUp());
         ASSERT_EQ(platform.unreadMessages.size(), 1u);
-        EXPECT_EQ(platform.unreadMessages.front(), "The settings file was damaged: some settings are back to their defaults.");
+        EXPECT_EQ(platform.unreadMessages.front(), "The settings file was damaged: some settings are back to their defaults.\r\n" +
+                                                       (platform.dataDir() / "apa95z.dmc").string());
         platform.unreadMessages.clear();
         EXPECT_EQ(program.languageCode, "en");
         EXPECT_TRUE(program.mainWindow().menu("uscita").checked);
@@ -122,11 +131,15 @@ TEST(StartUp, RandomBytesInTheSettingsFileNeverStopTheProgram) {
         EXPECT_TRUE(program.mainWindow().shown);
         EXPECT_LE(platform.unreadMessages.size(), 1u);
         program.shutDown();
-        // After one run the file is whole again: no more messages.
+        // After one run the file is whole again: no more messages. A file larger
+        // than its records is no settings file: it is left alone and told again.
         platform.unreadMessages.clear();
         Program again(platform);
         ASSERT_TRUE(again.startUp());
-        EXPECT_TRUE(platform.unreadMessages.empty());
+        EXPECT_EQ(platform.unreadMessages.size(), length > settingsFileMaxBytes ? 1u : 0u) << length;
+        if (length > settingsFileMaxBytes) {
+            EXPECT_EQ(std::filesystem::file_size(platform.dataDir() / "apa95z.dmc"), length);
+        }
     }
 }
 
@@ -152,4 +165,74 @@ TEST(StartUp, ColoursCarryOverAndReachTheirControls) {
     EXPECT_EQ(f.control("indicatore").foreColour, 0x000000FFu);
     EXPECT_EQ(f.control("calend").foreColour, 0x00008000u);
     EXPECT_EQ(f.control("Frame2").backColour, colourButtonFace);
+}
+
+// Settings files the program cannot use at all: told once per run, naming the
+// file and the reason; the program runs on the defaults and writes nothing there.
+TEST(StartUp, AnUnusableSettingsFileIsToldOncePerRunAndNotRepaired) {
+    struct Row {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* reason;
+    };
+    const Row rows[] = {
+        {"folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }, "è una cartella"},
+        {"fifo", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "non è un file normale"},
+        {"device", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         "non è un file normale"},
+        {"too large", [](const std::filesystem::path& p) { std::ofstream(p) << std::string(5000, 'x'); },
+         "è più grande di quanto le impostazioni possano occupare"},
+    };
+    for (const Row& row : rows) {
+        HeadlessPlatform platform;
+        const auto file = platform.dataDir() / "apa95z.dmc";
+        row.make(file);
+        const auto before = std::filesystem::symlink_status(file).type();
+        for (int run = 0; run < 2; ++run) {
+            Program program(platform);
+            ASSERT_TRUE(program.startUp()) << row.what;
+            ASSERT_EQ(platform.unreadMessages.size(), 1u) << row.what;
+            const std::string& message = platform.unreadMessages.front();
+            EXPECT_NE(message.find(file.string()), std::string::npos) << message;
+            EXPECT_NE(message.find(row.reason), std::string::npos) << message;
+            platform.unreadMessages.clear();
+            // Settings still change for the run, silently.
+            program.mainWindow().clickMenu("usa");
+            EXPECT_EQ(program.mainWindow().control("indica").caption, "U");
+            program.mainWindow().clickMenu("uscita");
+            program.shutDown();
+            EXPECT_TRUE(platform.unreadMessages.empty()) << row.what << ": " << platform.unreadMessages.front();
+            EXPECT_EQ(std::filesystem::symlink_status(file).type(), before) << row.what;
+        }
+    }
+}
+
+TEST(StartUp, AFailingSettingsFileWriteIsToldOncePerRun) {
+    HeadlessPlatform platform;
+    // A link to a file in a folder that does not exist: read as missing, never writable.
+    const auto file = platform.dataDir() / "apa95z.dmc";
+    std::filesystem::create_symlink(platform.dataDir() / "gone" / "apa95z.dmc", file);
+    Program program(platform);
+    ASSERT_TRUE(program.startUp());
+    EXPECT_TRUE(platform.unreadMessages.empty());
+    program.mainWindow().clickMenu("usa");
+    program.mainWindow().clickMenu("eur");
+    program.shutDown();
+    ASSERT_EQ(platform.unreadMessages.size(), 1u);
+    const std::string& message = platform.unreadMessages.front();
+    EXPECT_EQ(message, "Impossibile aprire il file!\r\n" + file.string() + "\r\n" + std::strerror(ENOENT));
+}
+
+TEST(StartUp, AFailingSettingsStoreIsToldOncePerRun) {
+    HeadlessPlatform platform;
+    platform.settingsStoreFails = "/home/u/.config/nubo/nubo.ini\r\nPermission denied";
+    Program program(platform);
+    ASSERT_TRUE(program.startUp());
+    program.compact = true;
+    program.shutDown();  // the main window's place and the compact flag: three writes
+    ASSERT_EQ(platform.unreadMessages.size(), 1u);
+    EXPECT_EQ(platform.unreadMessages.front(),
+              "Le posizioni delle finestre non possono essere conservate:\r\n/home/u/.config/nubo/nubo.ini\r\n"
+              "Permission denied");
 }

@@ -1,0 +1,66 @@
+// The formula box of the real window with a text of a quarter megabyte: it wraps at any
+// character, and a key typed afterwards reaches the widget as that one change.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+
+#include <string>
+#include <vector>
+
+#include "core/headless_platform.h"
+#include "offscreen_application.h"
+#include "qt/binding.h"
+#include "rpn/main_window.h"
+#include "shell/program.h"
+
+using namespace nubo;
+
+TEST(FormulaBoxWidget, ALongTextWrapsAnywhereAndOnlyWhatChangedReachesTheWidget) {
+    OffscreenApplication app;
+    HeadlessPlatform platform;
+    Program program(platform);
+    ASSERT_TRUE(program.startUp());
+    QtBinding binding(program);
+    MainWindow& main = program.mainWindow();
+    main.clickControl("apri_f");
+    binding.sync();
+    Control& display = main.control("display");
+    auto* edit = qobject_cast<QPlainTextEdit*>(binding.widget(main, display));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->wordWrapMode(), QTextOption::WrapAnywhere);
+
+    struct Change {
+        int position, removed, added;
+    };
+    std::vector<Change> changes;
+    QObject::connect(edit->document(), &QTextDocument::contentsChange,
+                     [&](int position, int removed, int added) { changes.push_back({position, removed, added}); });
+
+    const std::string big(1 << 18, '7');
+    main.setText(display, big);
+    binding.sync();
+    ASSERT_EQ(edit->toPlainText().size(), static_cast<qsizetype>(big.size()));
+
+    // One key at the end, one in the middle, one removed: each is one small change.
+    struct Step {
+        std::string text;
+        Change expected;
+    } steps[] = {
+        {big + "+", {1 << 18, 0, 1}},
+        {big.substr(0, 1000) + "*" + big.substr(1000) + "+", {1000, 0, 1}},
+        {big.substr(0, 1000) + big.substr(1000) + "+", {1000, 1, 0}},
+    };
+    for (const Step& step : steps) {
+        changes.clear();
+        main.setText(display, step.text);
+        binding.sync();
+        ASSERT_EQ(changes.size(), 1u) << step.expected.position;
+        EXPECT_EQ(changes[0].position, step.expected.position);
+        EXPECT_EQ(changes[0].removed, step.expected.removed);
+        EXPECT_EQ(changes[0].added, step.expected.added);
+        EXPECT_EQ(edit->toPlainText().toStdString(), step.text);
+    }
+    program.shutDown();
+}
