@@ -30,7 +30,7 @@ MatrixWindow::MatrixWindow(Program& program) : Form("Form5"), program_(program),
 }
 
 void MatrixWindow::build() {
-    menuBar = {MenuItem{"ingombro", "&ingombro", false, true, true, {}}, NumberFields::clipboardMenu()};
+    menuBar = {MenuItem{"ingombro", "&ingombro", false, false, "", true, true, {}}, NumberFields::clipboardMenu()};
     width = frameWidth + 120 + 2 * borderTwips;
     height = fullHeight;
 

@@ -135,9 +135,9 @@ constexpr int clipboardMenuText = 24800, copyAllText = 24801, pasteAllText = 248
 }  // namespace
 
 MenuItem NumberFields::clipboardMenu() {
-    MenuItem menu{"appunti", "&Appunti", false, true, true, {}};
-    menu.items.push_back(MenuItem{"copia_tutto", "&Copia tutto", false, true, true, {}});
-    menu.items.push_back(MenuItem{"incolla_tutto", "&Incolla tutto", false, true, true, {}});
+    MenuItem menu{"appunti", "&Appunti", false, false, "", true, true, {}};
+    menu.items.push_back(MenuItem{"copia_tutto", "&Copia tutto", false, false, "", true, true, {}});
+    menu.items.push_back(MenuItem{"incolla_tutto", "&Incolla tutto", false, false, "", true, true, {}});
     return menu;
 }
 

@@ -148,6 +148,12 @@ void UnitConversionWindow::build() {
     keyPreview = true;
     menuBar = {item("piano", {item("primo")}), item("ingombro"),
                item("suono", {item("suo1"), item("suo"), item("suo2")})};
+    // Always on top is a check; the three sounds are one choice.
+    menu("primo").checkable = true;
+    for (const char* sound : {"suo1", "suo", "suo2"}) {
+        menu(sound).checkable = true;
+        menu(sound).group = "suono";
+    }
     width = measuresWidth + 2 * borderTwips;
     height = normalHeight;
 

@@ -54,7 +54,7 @@ VectorWindow::VectorWindow(Program& program) : Form("Form36"), program_(program)
 }
 
 void VectorWindow::build() {
-    menuBar = {MenuItem{"ingombro", "&ingombro", false, true, true, {}}, NumberFields::clipboardMenu()};
+    menuBar = {MenuItem{"ingombro", "&ingombro", false, false, "", true, true, {}}, NumberFields::clipboardMenu()};
     width = frameLeft * 2 + frameWidth + 2 * borderTwips;
     height = fullHeight;
 
