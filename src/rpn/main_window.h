@@ -128,6 +128,8 @@ public:
     void cashFlowListKey();
     // The captions the keys take in cash-flow mode, in the current language.
     void showCashFlowCaptions();
+    // Back to the ordinary financial keys (date mode leaves cash-flow mode too).
+    void leaveCashFlowMode();
 
     // The alarm clock: the bell `Sveglia`, the timer `Timer2` and its labels.
     AlarmState alarm;
@@ -187,6 +189,9 @@ private:
     void showDateSlot(bool paddedYear);  // the year in four places, or as it is
     void showDateOrCount(const char* pattern);
     // Cash-flow pieces.
+    void restoreOrdinaryKeys();
+    // A new date format rewrites the cash-flow dates shown, fields swapped.
+    void swapShownFlowDates();
     void cashFlowTyping(const std::string& keyText);
     void showFlow(int k);
     // The date or day count of movement k as the labels show it.
