@@ -151,21 +151,30 @@ std::string MainWindow::flowDateText(int k) {
     return formatDate(decodeDate(v, false), state.dateFormatUSA != 0, true);
 }
 
-void MainWindow::flowDateKey() {
+bool MainWindow::beginFlowEntry(bool date) {
     program_.playKeySound();
     focusEnter();
     CalcState& s = state;
+    // A pending "Mem" or "Ric" digit is given up: this key belongs to cash-flow mode.
     if (s.keypadState != stateCashFlow) {
         s.keypadState = stateCashFlow;
         s.numberKeyed = 0;
     }
-    // The movement this date goes to, and the one before it, which must have its amount.
+    // The movement the value goes to; from the third on, the one before must
+    // already have the other value (its amount for a date, its date for an amount).
     const int k = s.flowHalf ? s.flowIndex : s.flowIndex + 1;
-    if (k >= 3 && k <= CalcState::maxFlows + 1 && s.flowAmount[at(k - 1)] == 0) {
-        s.errorCode = 10;
+    const auto& previous = date ? s.flowAmount : s.flowDate;
+    if (k >= 3 && k <= CalcState::maxFlows + 1 && previous[at(k - 1)] == 0) {
+        s.errorCode = date ? 10 : 9;
         showError();
-        return;
+        return false;
     }
+    return true;
+}
+
+void MainWindow::flowDateKey() {
+    if (!beginFlowEntry(true)) return;
+    CalcState& s = state;
     s.startNewEntry = 1;
     s.liftDisabled = 1;
     resetExponentView();
@@ -206,19 +215,8 @@ void MainWindow::flowDateKey() {
 }
 
 void MainWindow::flowAmountKey() {
-    program_.playKeySound();
-    focusEnter();
+    if (!beginFlowEntry(false)) return;
     CalcState& s = state;
-    if (s.keypadState != stateCashFlow) {
-        s.keypadState = stateCashFlow;
-        s.numberKeyed = 0;
-    }
-    const int k = s.flowHalf ? s.flowIndex : s.flowIndex + 1;
-    if (k >= 3 && k <= CalcState::maxFlows + 1 && s.flowDate[at(k - 1)] == 0) {
-        s.errorCode = 9;
-        showError();
-        return;
-    }
     if (flowIndexFull()) return;
     s.startNewEntry = 1;
     s.liftDisabled = 1;

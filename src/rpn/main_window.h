@@ -190,6 +190,8 @@ private:
     void showDateOrCount(const char* pattern);
     // Cash-flow pieces.
     void restoreOrdinaryKeys();
+    // The start of "Data/gg" (date) and "Vers/prel": false when the entry is refused.
+    bool beginFlowEntry(bool date);
     // A new date format rewrites the cash-flow dates shown, fields swapped.
     void swapShownFlowDates();
     void cashFlowTyping(const std::string& keyText);
