@@ -38,17 +38,7 @@ void MainWindow::showCashFlowCaptions() {
     control("Stampa").caption = program_.text(11);
 }
 
-void MainWindow::cashFlowModeKey() {
-    program_.playKeySound();
-    focusEnter();
-    CalcState& s = state;
-    Control& keypad = control("Frame1");
-    keypad.visible = false;
-    // Date mode ends, and the ordinary financial keys come back first.
-    s.dateMode = 0;
-    s.returnToDateMode = 0;
-    control("calend").visible = false;
-    control("nom_giorno").visible = false;
+void MainWindow::restoreOrdinaryKeys() {
     control("numero_periodi").width = 495;
     control("valore_attuale").width = 495;
     control("valore_attuale").left = 1320;
@@ -63,7 +53,39 @@ void MainWindow::cashFlowModeKey() {
     control("tasto", 11).visible = true;
     control("tasto", 19).visible = false;
     showFinancialKeys();
+}
+
+void MainWindow::leaveCashFlowMode() {
+    CalcState& s = state;
+    if (!s.cashFlowMode) return;
+    restoreOrdinaryKeys();
+    s.keypadState = stateNormal;
+    s.numberKeyed = 0;
+    s.cashFlowMode = 0;
+    for (const char* name : {"Stampa", "fin_data", "movimento", "fin_n", "controll"}) control(name).visible = false;
+    control("numero_periodi").caption = "n";
+    control("interesse").visible = true;
+    control("valore_attuale").caption = program_.text(20);
+    Control& payment = control("movimenti_periodici");
+    payment.left = 1920;
+    payment.top = 240;
+    payment.height = 375;
+    payment.caption = program_.text(73);
+}
+
+void MainWindow::cashFlowModeKey() {
+    program_.playKeySound();
+    focusEnter();
+    CalcState& s = state;
+    Control& keypad = control("Frame1");
+    keypad.visible = false;
+    // Date mode ends, and the ordinary financial keys come back first.
+    s.dateMode = 0;
+    s.returnToDateMode = 0;
+    control("calend").visible = false;
+    control("nom_giorno").visible = false;
     const bool on = !s.cashFlowMode;
+    restoreOrdinaryKeys();
     if (on) {
         s.keypadState = stateCashFlow;
         s.cashFlowMode = 1;
@@ -82,18 +104,7 @@ void MainWindow::cashFlowModeKey() {
         control("tasto", 10).width = 980;
         showCashFlowCaptions();
     } else {
-        s.keypadState = stateNormal;
-        s.numberKeyed = 0;
-        s.cashFlowMode = 0;
-        for (const char* name : {"Stampa", "fin_data", "movimento", "fin_n", "controll"}) control(name).visible = false;
-        control("numero_periodi").caption = "n";
-        control("interesse").visible = true;
-        control("valore_attuale").caption = program_.text(20);
-        Control& payment = control("movimenti_periodici");
-        payment.left = 1920;
-        payment.top = 240;
-        payment.height = 375;
-        payment.caption = program_.text(73);
+        leaveCashFlowMode();
     }
     keypad.visible = true;
 }
@@ -140,21 +151,30 @@ std::string MainWindow::flowDateText(int k) {
     return formatDate(decodeDate(v, false), state.dateFormatUSA != 0, true);
 }
 
-void MainWindow::flowDateKey() {
+bool MainWindow::beginFlowEntry(bool date) {
     program_.playKeySound();
     focusEnter();
     CalcState& s = state;
+    // A pending "Mem" or "Ric" digit is given up: this key belongs to cash-flow mode.
     if (s.keypadState != stateCashFlow) {
         s.keypadState = stateCashFlow;
         s.numberKeyed = 0;
     }
-    // The movement this date goes to, and the one before it, which must have its amount.
+    // The movement the value goes to; from the third on, the one before must
+    // already have the other value (its amount for a date, its date for an amount).
     const int k = s.flowHalf ? s.flowIndex : s.flowIndex + 1;
-    if (k >= 3 && k <= CalcState::maxFlows + 1 && s.flowAmount[at(k - 1)] == 0) {
-        s.errorCode = 10;
+    const auto& previous = date ? s.flowAmount : s.flowDate;
+    if (k >= 3 && k <= CalcState::maxFlows + 1 && previous[at(k - 1)] == 0) {
+        s.errorCode = date ? 10 : 9;
         showError();
-        return;
+        return false;
     }
+    return true;
+}
+
+void MainWindow::flowDateKey() {
+    if (!beginFlowEntry(true)) return;
+    CalcState& s = state;
     s.startNewEntry = 1;
     s.liftDisabled = 1;
     resetExponentView();
@@ -195,19 +215,8 @@ void MainWindow::flowDateKey() {
 }
 
 void MainWindow::flowAmountKey() {
-    program_.playKeySound();
-    focusEnter();
+    if (!beginFlowEntry(false)) return;
     CalcState& s = state;
-    if (s.keypadState != stateCashFlow) {
-        s.keypadState = stateCashFlow;
-        s.numberKeyed = 0;
-    }
-    const int k = s.flowHalf ? s.flowIndex : s.flowIndex + 1;
-    if (k >= 3 && k <= CalcState::maxFlows + 1 && s.flowDate[at(k - 1)] == 0) {
-        s.errorCode = 9;
-        showError();
-        return;
-    }
     if (flowIndexFull()) return;
     s.startNewEntry = 1;
     s.liftDisabled = 1;
@@ -285,6 +294,9 @@ void MainWindow::clearFlows() {
     s.dailyRate = 0;
     for (const char* name : {"fin_n", "fin_data", "movimento"}) control(name).caption.clear();
     setDisplay("");
+    // The emptied display starts a new entry: a half-typed date must not live on unseen.
+    s.entryText.clear();
+    s.startNewEntry = 1;
 }
 
 void MainWindow::flowRateKey() {
@@ -375,6 +387,38 @@ void MainWindow::flowRunKey() {
     }
     s.dailyRate = r.dailyRate;
     finish(r.value);
+}
+
+}  // namespace nubo
+
+namespace nubo {
+
+void MainWindow::swapShownFlowDates() {
+    // "31/08/2023" <-> "08/31/2023": the first two fields change places.
+    auto swapped = [](const std::string& t) {
+        const auto first = t.find('/'), second = t.find('/', first + 1);
+        if (first == std::string::npos || second == std::string::npos) return t;
+        return t.substr(first + 1, second - first - 1) + "/" + t.substr(0, first) + t.substr(second);
+    };
+    // The digits of the swapped text as the new format's encoding.
+    auto encoding = [](const std::string& t) {
+        std::string digits;
+        for (char c : t)
+            if (c >= '0' && c <= '9') digits += c;
+        return textToNumber(digits) / 1000000;
+    };
+    CalcState& s = state;
+    Control& date = control("fin_data");
+    if (charAt(date.caption, 3, '/')) date.caption = swapped(date.caption);
+    const std::string shown = control("visualizzatore").caption;
+    if (charAt(shown, 3, '/')) {
+        setDisplay(swapped(shown));
+        s.X = encoding(swapped(shown));
+    }
+    if (charAt(s.entryText, 3, '/')) {
+        s.entryText = swapped(s.entryText);
+        s.X = encoding(s.entryText);
+    }
 }
 
 }  // namespace nubo

@@ -62,14 +62,18 @@ CashFlowOutcome openingAmount(std::span<const double> amounts, std::span<const d
 double cashFlowBalance(std::span<const double> amounts, std::span<const double> gaps, int last, double r) {
     double s = amounts[1], u = 0;
     const int s1 = sign(amounts[1]);
+    // (1 + r)^gap for every movement: through one logarithm per evaluation when the
+    // base is positive (the search evaluates the whole list thousands of times).
+    const double logBase = 1 + r > 0 ? std::log1p(r) : 0;
+    auto power = [&](double gap) { return 1 + r > 0 ? std::exp(gap * logBase) : std::pow(1 + r, gap); };
     for (int k = 2; k < last; ++k) {
-        const double growth = std::pow(1 + r, gaps[at(k)]);
+        const double growth = power(gaps[at(k)]);
         s *= growth;
         u *= growth;
         if (sign(amounts[at(k)]) == s1) s += amounts[at(k)];
         else u += amounts[at(k)];
     }
-    const double growth = std::pow(1 + r, gaps[at(last)]);
+    const double growth = power(gaps[at(last)]);
     s *= growth;
     u *= growth;
     return std::fabs(s) - std::fabs(u + amounts[at(last)]);

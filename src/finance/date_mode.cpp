@@ -76,6 +76,7 @@ void MainWindow::dateModeKey() {
     CalcState& s = state;
     Control& keypad = control("Frame1");
     keypad.visible = false;
+    leaveCashFlowMode();
     showFinancialKeys();
     s.numberKeyed = 0;
     const bool on = !s.dateMode;
@@ -336,6 +337,7 @@ void MainWindow::dateRecalled() {
 }
 
 void MainWindow::setDateFormat(bool usa) {
+    if (state.cashFlowMode && (state.dateFormatUSA != 0) != usa) swapShownFlowDates();
     menu("eur").checked = !usa;
     menu("usa").checked = usa;
     control("indica").caption = usa ? "U" : "E";

@@ -1,5 +1,7 @@
 #include "qt/qt_platform.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QAudioDevice>
 #include <QClipboard>
@@ -11,6 +13,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QInputDialog>
@@ -120,6 +123,12 @@ bool printDocument(QPrinter& printer, const std::string& title, const std::vecto
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setStyleHint(QFont::TypeWriter);
     mono.setPointSizeF(10);
+    // Columns must not wrap: a line wider than the page makes the font smaller.
+    qsizetype widest = title.size();
+    for (const auto& line : lines) widest = std::max<qsizetype>(widest, qs(line).size());
+    const qreal pageWidth = printer.pageLayout().paintRectPixels(printer.resolution()).width();
+    const qreal lineWidth = QFontMetricsF(mono, &printer).horizontalAdvance(QString(widest + 2, u'0'));
+    if (lineWidth > pageWidth && lineWidth > 0) mono.setPointSizeF(std::max(5.0, 10 * pageWidth / lineWidth));
     QTextDocument doc;
     doc.setDefaultFont(mono);
     doc.setPlainText(text);

@@ -12,6 +12,15 @@ namespace nubo {
 
 namespace {
 bool between(int16_t v, int16_t low, int16_t high) { return v >= low && v <= high; }
+
+// End, Home, Page Up and Page Down: they browse the cash flows in cash-flow mode,
+// otherwise nothing. False for every other key.
+bool browseKey(MainWindow& window, int keyCode) {
+    if (keyCode != key::End && keyCode != key::Home && keyCode != key::PageUp && keyCode != key::PageDown)
+        return false;
+    if (window.state.keypadState == stateCashFlow) window.flowPageKey(keyCode);
+    return true;
+}
 }  // namespace
 
 void MainWindow::keyDown(Event& e) {
@@ -46,17 +55,13 @@ void MainWindow::keyDown(Event& e) {
     case key::F1 + 2: clickControl("carica"); break;
     case key::F1 + 3: clickControl("copia"); break;
     case key::F1 + 4: clickControl("incolla"); break;
-    case key::End:
-    case key::Home:
-    case key::PageUp:
-    case key::PageDown:
-        // They browse the cash flows in cash-flow mode; otherwise nothing.
-        if (state.keypadState == stateCashFlow) flowPageKey(e.keyCode);
+    default:
+        if (!browseKey(*this, e.keyCode)) return;
         break;
-    default: return;
     }
     e.consumed = true;
 }
+
 
 void MainWindow::compactKeyDown(Event& e) {
     // The compact key keeps the function keys working while it has the focus.
@@ -67,13 +72,9 @@ void MainWindow::compactKeyDown(Event& e) {
     case key::F1 + 2: clickControl("carica"); break;
     case key::F1 + 3: clickControl("copia"); break;
     case key::F1 + 4: clickControl("incolla"); break;
-    case key::End:
-    case key::Home:
-    case key::PageUp:
-    case key::PageDown:
-        if (state.keypadState == stateCashFlow) flowPageKey(e.keyCode);
+    default:
+        if (!browseKey(*this, e.keyCode)) return;
         break;
-    default: return;
     }
     e.consumed = true;
 }

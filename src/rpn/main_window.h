@@ -133,6 +133,8 @@ public:
     void cashFlowListKey();
     // The captions the keys take in cash-flow mode, in the current language.
     void showCashFlowCaptions();
+    // Back to the ordinary financial keys (date mode leaves cash-flow mode too).
+    void leaveCashFlowMode();
 
     // The alarm clock: the bell `Sveglia`, the timer `Timer2` and its labels.
     AlarmState alarm;
@@ -198,6 +200,11 @@ private:
     void showDateSlot(bool paddedYear);  // the year in four places, or as it is
     void showDateOrCount(const char* pattern);
     // Cash-flow pieces.
+    void restoreOrdinaryKeys();
+    // The start of "Data/gg" (date) and "Vers/prel": false when the entry is refused.
+    bool beginFlowEntry(bool date);
+    // A new date format rewrites the cash-flow dates shown, fields swapped.
+    void swapShownFlowDates();
     void cashFlowTyping(const std::string& keyText);
     void showFlow(int k);
     // The date or day count of movement k as the labels show it.
