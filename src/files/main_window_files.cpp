@@ -99,6 +99,21 @@ void MainWindow::rebuildFromState() {
         notes.hide();
     }
     setAdvance(s.advanceFlag == 1);
+    // Cash-flow mode and date mode are entered anew, as their keys do, so every
+    // label of the mode follows; the display keeps what the state showed.
+    const std::string shownText = control("visualizzatore").caption;
+    if (s.cashFlowMode) {
+        s.cashFlowMode = 0;
+        const int16_t keypad = s.keypadState;
+        cashFlowModeKey();
+        s.keypadState = keypad;
+    } else if (control("Stampa").visible) {
+        const int16_t keypad = s.keypadState;
+        s.cashFlowMode = 1;
+        cashFlowModeKey();
+        s.keypadState = keypad;
+    }
+    control("visualizzatore").caption = shownText;
     if (s.dateMode) {
         // Entered anew, as the key does, so every label of the mode follows.
         s.dateMode = 0;

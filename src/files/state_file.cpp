@@ -147,7 +147,6 @@ MainStateRecords StateFile::capture()
     MainStateRecords r;
     r.calc = main.state;
     r.carried = carried_;
-    r.cashFlows = cashFlows_;
     const bool usa = main.state.dateFormatUSA != 0;
     for (std::size_t l = 0; l < stateCaptionLabels.size(); ++l) {
         std::string caption = main.control(stateCaptionLabels[l]).caption;
@@ -179,7 +178,6 @@ void StateFile::apply(const MainStateRecords& r, StateFileKind kind)
     MainWindow& main = program_.mainWindow();
     main.state = r.calc;
     carried_ = r.carried;
-    cashFlows_ = r.cashFlows;
     const bool usa = r.calc.dateFormatUSA != 0;
     std::array<std::string, 9> shown;
     for (std::size_t l = 0; l < stateCaptionLabels.size(); ++l) {
@@ -235,6 +233,7 @@ void StateFile::loadState()
         if (!in.clean() || !toolRecordsClean_)
             setAsideDamaged(path);
     }
+    imageAtStart_ = image_.bytes();
     const fs::path vectorPath = program_.platform().dataDir() / vectorFileName;
     if (loadImage(vectorImage_, vectorPath) && !vectorImage_.bytes().empty()) {
         VectorRecords v;
@@ -272,12 +271,37 @@ void StateFile::checkToolRecords()
 
 bool StateFile::saveState()
 {
+    const fs::path path = program_.platform().dataDir() / stateFileName;
+    // Windows that write their records straight into the file have done so
+    // since start-up: the state goes over the file as it is now, with the
+    // records changed in the image since then.
+    RecordFile current(stateRecordLength);
+    std::error_code ec;
+    if (fs::exists(path, ec) && fs::file_size(path, ec) <= maxTextFileSize && !ec && current.load(path)) {
+        std::vector<unsigned char> merged = current.bytes();
+        const auto& now = image_.bytes();
+        for (std::size_t at = 0; at < now.size(); at += stateRecordLength) {
+            std::size_t end = std::min(now.size(), at + stateRecordLength);
+            bool changed = imageAtStart_.size() < end ||
+                           !std::equal(now.begin() + static_cast<long>(at), now.begin() + static_cast<long>(end),
+                                       imageAtStart_.begin() + static_cast<long>(at));
+            if (!changed)
+                continue;
+            if (merged.size() < end)
+                merged.resize(end, 0);
+            std::copy(now.begin() + static_cast<long>(at), now.begin() + static_cast<long>(end),
+                      merged.begin() + static_cast<long>(at));
+        }
+        image_.setBytes(std::move(merged));
+    }
     MainStateRecords r = capture();
     FieldWriter out(image_);
     writeMainRecords(out, r, StateFileKind::State);
     std::string error;
-    bool ok = out.ok() && image_.save(program_.platform().dataDir() / stateFileName, &error);
-    if (!ok)
+    bool ok = out.ok() && image_.save(path, &error);
+    if (ok)
+        imageAtStart_ = image_.bytes();
+    else
         failureMessage(error);
     if (vectorImage_.bytes() != vectorLoaded_) {
         if (vectorImage_.save(program_.platform().dataDir() / vectorFileName, &error))

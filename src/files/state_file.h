@@ -90,7 +90,9 @@ private:
     RecordFile vectorImage_;
     std::vector<unsigned char> vectorLoaded_;
     CarriedRecords carried_;
-    CashFlowRecords cashFlows_;
+    // The image as read or last saved: records a window changed in the image
+    // since then win over the file on disk when the state is saved.
+    std::vector<unsigned char> imageAtStart_;
     bool displayCaptionLost_ = false;
     bool toolRecordsClean_ = true;
     std::optional<std::array<std::string, 9>> pendingCaptions_;

@@ -117,18 +117,17 @@ void walk(Io& io, R& r, StateFileKind kind)
     io.constant16(75, 0);
     io.real(76, r.angleFactor);
     io.flag(77, c.radiansMode, 1);
-    auto& cf = r.cashFlows;
-    for (std::size_t f = 0; f < CashFlowRecords::slots; ++f)
-        io.real(78 + f, cf.amount[f]);
-    for (std::size_t f = 0; f < CashFlowRecords::slots; ++f)
-        io.real(679 + f, cf.date[f]);
-    for (std::size_t f = 0; f < CashFlowRecords::slots; ++f)
-        io.real(1280 + f, cf.gap[f]);
-    io.int16(1881, cf.index, 0, CashFlowRecords::maxFlows);
-    io.flag(1882, cf.half, 1);
+    for (std::size_t f = 0; f <= CalcState::maxFlows; ++f)
+        io.real(78 + f, c.flowAmount[f]);
+    for (std::size_t f = 0; f <= CalcState::maxFlows; ++f)
+        io.real(679 + f, c.flowDate[f]);
+    for (std::size_t f = 0; f <= CalcState::maxFlows; ++f)
+        io.real(1280 + f, c.flowGap[f]);
+    io.int16(1881, c.flowIndex, 0, CalcState::maxFlows);
+    io.flag(1882, c.flowHalf, 1);
     io.int16(1883, c.errorCode);
-    io.constant16(1884, CashFlowRecords::maxFlows);
-    io.real(1885, cf.dailyRate);
+    io.constant16(1884, CalcState::maxFlows);
+    io.real(1885, c.dailyRate);
     for (std::size_t w = 0; w < 3; ++w)
         io.real(1886 + w, k.reserved1886[w]);
     for (std::size_t l = 0; l < r.captions.size(); ++l) {

@@ -42,15 +42,6 @@ struct CarriedRecords {
     std::array<double, 3> reserved1886{};   // 1886..1888
 };
 
-struct CashFlowRecords {
-    static constexpr std::size_t slots = 601;   // 0..600
-    static constexpr int16_t maxFlows = 600;
-    std::array<double, slots> amount{}, date{}, gap{};
-    int16_t index = 0;
-    int16_t half = 0;
-    double dailyRate = 0;
-};
-
 // The check flags of the algebraic keypad as the state file keeps them.
 struct PageFlagRecords {
     static constexpr std::size_t pages = 11, boxes = 8;
@@ -70,7 +61,6 @@ constexpr std::size_t mantissaCaption = 1, esponenteCaption = 2;
 struct MainStateRecords {
     CalcState calc;
     CarriedRecords carried;
-    CashFlowRecords cashFlows;
     std::array<std::string, 9> captions;    // as stored: dates in day/month order
     int16_t notesWindowShown = 0;
     double angleFactor = std::numbers::pi / 180;

@@ -20,12 +20,14 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 
 #include "core/texttable.h"
+#include "qt/picture_painter.h"
 #include "qt/widget_style.h"
 
 namespace nubo {
@@ -82,6 +84,18 @@ public:
     }
 };
 
+// A drop-down list that tells the model before it opens, so that the entries
+// can be rebuilt first.
+class DropDownCombo : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> beforePopup;
+    void showPopup() override {
+        if (beforePopup) beforePopup();
+        QComboBox::showPopup();
+    }
+};
+
 }  // namespace
 
 // A picture box: its background, its image and its list of drawing operations.
@@ -91,28 +105,7 @@ public:
         : QWidget(parent), binding_(binding), control_(control) {}
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), toQColor(control_.backColour, palette()));
-        if (!control_.picture.empty()) {
-            QPixmap pix(QString::fromStdString((resourceDir() / "icons" / (control_.picture + ".png")).string()));
-            if (!pix.isNull()) p.drawPixmap(rect(), pix);
-        }
-        for (const DrawOp& op : control_.drawing) {
-            QColor c = toQColor(op.colour, palette());
-            p.setPen(c);
-            auto px = [this](int tw) { return binding_.toPixels(tw); };
-            switch (op.kind) {
-            case DrawOp::Line: p.drawLine(px(op.x1), px(op.y1), px(op.x2), px(op.y2)); break;
-            case DrawOp::Dot: p.drawPoint(px(op.x1), px(op.y1)); break;
-            case DrawOp::Circle:
-                p.drawEllipse(QPoint(px(op.x1), px(op.y1)), px(op.x2), px(op.x2));
-                break;
-            case DrawOp::FillRect: p.fillRect(QRect(QPoint(px(op.x1), px(op.y1)), QPoint(px(op.x2), px(op.y2))), c); break;
-            case DrawOp::Text:
-                p.setFont(toQFont(op.font, binding_));
-                p.drawText(QPoint(px(op.x1), px(op.y1) + p.fontMetrics().ascent()), QString::fromStdString(op.text));
-                break;
-            }
-        }
+        paintPicture(p, control_, binding_, palette());
     }
 
 private:
@@ -144,6 +137,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void build();
@@ -294,7 +288,12 @@ QWidget* FormWindow::makeWidget(Control& c, QWidget* parent) {
             return e;
         }
     case ControlKind::ComboBox: {
-        auto* cb = new QComboBox(parent);
+        auto* cb = new DropDownCombo(parent);
+        cb->beforePopup = [this, ctl] {
+            if (syncing) return;
+            form_.dropDown(ctl->name, ctl->index);
+            afterEvent();
+        };
         connect(cb, QOverload<int>::of(&QComboBox::activated), this, [this, ctl](int i) {
             if (syncing) return;
             form_.chooseItem(ctl->name, ctl->index, i);
@@ -490,9 +489,19 @@ void FormWindow::syncAll() {
     // Size: the client area as the model says, the menu bar on top of it.
     if (appliedWidth_ != form_.width || appliedHeight_ != form_.height) {
         QSize client(binding_.toPixels(form_.clientWidth()), binding_.toPixels(std::max(0, form_.clientHeight())));
-        client_->setFixedSize(client);
         int menuHeight = form_.menuBar.empty() ? 0 : menuBar()->sizeHint().height();
-        setFixedSize(client.width(), client.height() + menuHeight);
+        if (form_.fixedBorder) {
+            client_->setFixedSize(client);
+            setFixedSize(client.width(), client.height() + menuHeight);
+        } else {
+            // A sizeable window: the user may resize it; the model follows in resizeEvent.
+            client_->setMinimumSize(0, 0);
+            client_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            client_->resize(client);
+            setMinimumSize(binding_.toPixels(1500), binding_.toPixels(900));
+            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            resize(client.width(), client.height() + menuHeight);
+        }
         appliedWidth_ = form_.width;
         appliedHeight_ = form_.height;
     }
@@ -545,6 +554,23 @@ void FormWindow::changeEvent(QEvent* e) {
         form_.activate();
         afterEvent();
     }
+}
+
+void FormWindow::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    if (syncing || form_.fixedBorder || !isVisible()) return;
+    // The user resized the window: the model takes the new client size and its Resize runs.
+    int menuHeight = form_.menuBar.empty() ? 0 : menuBar()->height();
+    int w = static_cast<int>(std::lround(binding_.toTwips(width())));
+    int h = static_cast<int>(std::lround(binding_.toTwips(std::max(0, height() - menuHeight))));
+    form_.setClientSize(w, h);
+    if (form_.width == appliedWidth_ && form_.height == appliedHeight_) return;
+    appliedWidth_ = form_.width;
+    appliedHeight_ = form_.height;
+    Event r;
+    r.type = EventType::Resize;
+    form_.dispatch(r);
+    afterEvent();
 }
 
 void FormWindow::moveEvent(QMoveEvent* e) {

@@ -6,7 +6,17 @@
 #include "files/save_data_dialog.h"
 #include "files/save_formulas_dialog.h"
 #include "files/state_file.h"
+#include "finance/alarm_window.h"
 #include "finance/calendar_window.h"
+#include "formula/graph_window.h"
+#include "formula/integration_dialog.h"
+#include "finance/output_dialog.h"
+#include "finance/table_window.h"
+#include "matrices/linear_system_window.h"
+#include "matrices/matrix_window.h"
+#include "vectors/vector_window.h"
+#include "measures/rate_table_window.h"
+#include "measures/unit_conversion_window.h"
 #include "rpn/main_window.h"
 #include "rpn/memories_window.h"
 #include "rpn/registers_window.h"
@@ -47,6 +57,17 @@ bool Program::startUp() {
     openDataDialog_ = std::make_unique<OpenDataDialog>(*this);
     saveFormulasDialog_ = std::make_unique<SaveFormulasDialog>(*this);
     openFormulasDialog_ = std::make_unique<OpenFormulasDialog>(*this);
+    integrationDialog_ = std::make_unique<IntegrationDialog>(*this);
+    graphWindow_ = std::make_unique<GraphWindow>(*this);
+    outputDialog_ = std::make_unique<AmortizationOutputDialog>(*this, mainWindow_->output);
+    tableWindow_ = std::make_unique<TableWindow>(*this, mainWindow_->output);
+    alarmWindow_ = std::make_unique<AlarmWindow>(*this);
+    matrixWindow_ = std::make_unique<MatrixWindow>(*this);
+    linearSystemWindow_ = std::make_unique<LinearSystemWindow>(*this);
+    vectorWindow_ = std::make_unique<VectorWindow>(*this);
+    unitConversionWindow_ = std::make_unique<UnitConversionWindow>(*this);
+    currencyRatesWindow_ = std::make_unique<RateTableWindow>(*this, true);
+    otherRatesWindow_ = std::make_unique<RateTableWindow>(*this, false);
     running_ = true;
     for (Form* f : forms()) f->clipboard = &platform_;
 
@@ -145,6 +166,9 @@ void Program::shutDown() {
     settings.displayFore = colourToSingle(displayFore);
     settings.calculatorFore = colourToSingle(calculatorFore);
     settings.leftJustified = main.state.leftJustify ? -1 : 0;
+    settings.alarmSet = main.alarm.alarmOn ? -1 : 0;
+    settings.alarmRecurring = main.alarm.alarmOn && main.alarm.alarmRecurring ? -1 : 0;
+    settings.alarmTime = main.alarm.alarmOn ? std::optional<double>(main.alarm.alarmMoment) : std::nullopt;
     writeSettings({ReservedRecord, AlgebraicActiveRecord, PageRecord, DisplayBackRecord, CalculatorBackRecord,
                    DisplayForeRecord, CalculatorForeRecord, LeftJustifiedRecord, AlarmTimeRecord, AlarmSetRecord,
                    AlarmRecurringRecord});
@@ -161,7 +185,16 @@ void Program::shutDown() {
     notesWindow_->unload();
     notesWindow_->restoreShownFlag(notesShown);
     calendarWindow_->unload();
+    integrationDialog_->unload();
+    graphWindow_->unload();
     memoriesWindow_->unload();
+    tableWindow_->unload();
+    matrixWindow_->unload();
+    linearSystemWindow_->unload();
+    vectorWindow_->unload();
+    unitConversionWindow_->unload();
+    currencyRatesWindow_->unload();
+    otherRatesWindow_->unload();
     if (keyboardListWindow_->loaded()) keyboardListWindow_->close();
     main.state.registersWindowShown = registersShown;
     main.state.memoriesWindowShown = memoriesShown;
@@ -204,7 +237,13 @@ std::vector<Form*> Program::forms() {
                                                        calendarWindow_.get(), aboutBox_.get(),
                                                        keyboardListWindow_.get(), colourChooser_.get(),
                                                        notesWindow_.get(), saveDataDialog_.get(), openDataDialog_.get(),
-                                                       saveFormulasDialog_.get(), openFormulasDialog_.get()})
+                                                       saveFormulasDialog_.get(), openFormulasDialog_.get(),
+                                                       integrationDialog_.get(), graphWindow_.get(),
+                                                       outputDialog_.get(), tableWindow_.get(), alarmWindow_.get(),
+                                                       matrixWindow_.get(), linearSystemWindow_.get(),
+                                                       vectorWindow_.get(),
+                                                       unitConversionWindow_.get(), currencyRatesWindow_.get(),
+                                                       otherRatesWindow_.get()})
         if (f) all.push_back(f);
     return all;
 }

@@ -30,6 +30,16 @@ class SaveDataDialog;
 class OpenDataDialog;
 class SaveFormulasDialog;
 class OpenFormulasDialog;
+class IntegrationDialog;
+class GraphWindow;
+class AmortizationOutputDialog;
+class TableWindow;
+class AlarmWindow;
+class MatrixWindow;
+class LinearSystemWindow;
+class VectorWindow;
+class UnitConversionWindow;
+class RateTableWindow;
 
 class Program {
 public:
@@ -95,6 +105,17 @@ public:
     OpenDataDialog& openDataDialog() { return *openDataDialog_; }
     SaveFormulasDialog& saveFormulasDialog() { return *saveFormulasDialog_; }
     OpenFormulasDialog& openFormulasDialog() { return *openFormulasDialog_; }
+    IntegrationDialog& integrationDialog() { return *integrationDialog_; }
+    GraphWindow& graphWindow() { return *graphWindow_; }
+    AmortizationOutputDialog& outputDialog() { return *outputDialog_; }
+    TableWindow& tableWindow() { return *tableWindow_; }
+    AlarmWindow& alarmWindow() { return *alarmWindow_; }
+    MatrixWindow& matrixWindow() { return *matrixWindow_; }
+    LinearSystemWindow& linearSystemWindow() { return *linearSystemWindow_; }
+    VectorWindow& vectorWindow() { return *vectorWindow_; }
+    UnitConversionWindow& unitConversionWindow() { return *unitConversionWindow_; }
+    RateTableWindow& currencyRatesWindow() { return *currencyRatesWindow_; }
+    RateTableWindow& otherRatesWindow() { return *otherRatesWindow_; }
     // The keyboard list window.
     bool keyboardListShown();
     void toggleKeyboardListCompact();
@@ -129,6 +150,17 @@ private:
     std::unique_ptr<OpenDataDialog> openDataDialog_;
     std::unique_ptr<SaveFormulasDialog> saveFormulasDialog_;
     std::unique_ptr<OpenFormulasDialog> openFormulasDialog_;
+    std::unique_ptr<IntegrationDialog> integrationDialog_;
+    std::unique_ptr<GraphWindow> graphWindow_;
+    std::unique_ptr<AmortizationOutputDialog> outputDialog_;
+    std::unique_ptr<TableWindow> tableWindow_;
+    std::unique_ptr<AlarmWindow> alarmWindow_;
+    std::unique_ptr<MatrixWindow> matrixWindow_;
+    std::unique_ptr<LinearSystemWindow> linearSystemWindow_;
+    std::unique_ptr<VectorWindow> vectorWindow_;
+    std::unique_ptr<UnitConversionWindow> unitConversionWindow_;
+    std::unique_ptr<RateTableWindow> currencyRatesWindow_;
+    std::unique_ptr<RateTableWindow> otherRatesWindow_;
     bool running_ = false;
     bool shuttingDown_ = false;
 };
