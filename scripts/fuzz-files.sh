@@ -23,6 +23,6 @@ for loader in "${loaders[@]}"; do
         src/files/state_records.cpp src/files/formula_pages.cpp src/files/notes_text.cpp -o "$out/${loader}_fuzz"
     mkdir -p "$out/corpus-$loader"
     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-        "$out/${loader}_fuzz" -max_total_time="$seconds" -timeout=1 -max_len=65536 -print_final_stats=1 \
+        "$out/${loader}_fuzz" -max_total_time="$seconds" -timeout=1 -max_len=65536 -print_final_stats=1 -artifact_prefix="$out/" \
         "$out/corpus-$loader"
 done
