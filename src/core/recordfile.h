@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace nubo {
@@ -75,6 +76,8 @@ public:
     // Number of records the file holds, counting a last partial one.
     std::size_t recordCount() const;
     const std::vector<unsigned char>& bytes() const { return bytes_; }
+    // Replaces the whole contents (text files are saved through the same writer).
+    void setBytes(std::vector<unsigned char> bytes) { bytes_ = std::move(bytes); }
 
     // Readers give nullopt when the record lies beyond the end of the file, or
     // its value is cut short, or (text) its length does not fit the record.

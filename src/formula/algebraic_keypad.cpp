@@ -96,6 +96,7 @@ void MainWindow::wireAlgebraicKeypad() {
         showProgress(false);
     });
     on(EventType::Change, "display", [this](Event&) {
+        if (refuseUnstorable(control("display"))) return;
         // Any change but a page switch means the formula must be checked again.
         if (!pageSwitching_) formula_->pages[static_cast<std::size_t>(formula_->currentPage)].formulaChecked = false;
         formula_->boxEvaluated.fill(false);
@@ -110,6 +111,7 @@ void MainWindow::wireAlgebraicKeypad() {
         boxChanged_[static_cast<std::size_t>(e.index)] = false;
     });
     on(EventType::Change, "val_x", [this](Event& e) {
+        if (refuseUnstorable(control("val_x", e.index))) return;
         std::size_t k = static_cast<std::size_t>(e.index);
         formula_->boxEvaluated[k] = false;
         boxChanged_[k] = true;
@@ -126,6 +128,21 @@ void MainWindow::wireAlgebraicKeypad() {
         page.boxText[k] = text;
         currentBox_ = e.index;
     });
+}
+
+bool MainWindow::refuseUnstorable(Control& box) {
+    // "#", "|" and "@" separate the texts of the page files: typed or pasted,
+    // they are taken out again with a beep.
+    if (box.caption.find_first_of("#|@") == std::string::npos) return false;
+    program_.platform().beep();
+    std::string clean;
+    for (char c : box.caption)
+        if (c != '#' && c != '|' && c != '@') clean += c;
+    int cursor = std::min<int>(std::max(box.selStart - 1, 0), static_cast<int>(clean.size()));
+    setText(box, clean);
+    box.selStart = cursor;
+    box.selLength = 0;
+    return true;
 }
 
 void MainWindow::algebraicKeySound() {

@@ -27,6 +27,7 @@
 #include <QTextDocument>
 #include <QTextOption>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -180,6 +181,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void build();
@@ -613,9 +615,19 @@ void FormWindow::syncAll() {
         QSize client = form_.borderless
                            ? QSize(binding_.toPixels(form_.width), binding_.toPixels(form_.height))
                            : QSize(binding_.toPixels(form_.clientWidth()), binding_.toPixels(std::max(0, form_.clientHeight())));
-        client_->setFixedSize(client);
         int menuHeight = form_.menuBar.empty() ? 0 : menuBar()->sizeHint().height();
-        setFixedSize(client.width(), client.height() + menuHeight);
+        if (form_.fixedBorder) {
+            client_->setFixedSize(client);
+            setFixedSize(client.width(), client.height() + menuHeight);
+        } else {
+            // A sizeable window: the user may resize it; the model follows in resizeEvent.
+            client_->setMinimumSize(0, 0);
+            client_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            client_->resize(client);
+            setMinimumSize(binding_.toPixels(1500), binding_.toPixels(900));
+            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            resize(client.width(), client.height() + menuHeight);
+        }
         appliedWidth_ = form_.width;
         appliedHeight_ = form_.height;
     }
@@ -668,6 +680,23 @@ void FormWindow::changeEvent(QEvent* e) {
         form_.activate();
         afterEvent();
     }
+}
+
+void FormWindow::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    if (syncing || form_.fixedBorder || !isVisible()) return;
+    // The user resized the window: the model takes the new client size and its Resize runs.
+    int menuHeight = form_.menuBar.empty() ? 0 : menuBar()->height();
+    int w = static_cast<int>(std::lround(binding_.toTwips(width())));
+    int h = static_cast<int>(std::lround(binding_.toTwips(std::max(0, height() - menuHeight))));
+    form_.setClientSize(w, h);
+    if (form_.width == appliedWidth_ && form_.height == appliedHeight_) return;
+    appliedWidth_ = form_.width;
+    appliedHeight_ = form_.height;
+    Event r;
+    r.type = EventType::Resize;
+    form_.dispatch(r);
+    afterEvent();
 }
 
 void FormWindow::moveEvent(QMoveEvent* e) {

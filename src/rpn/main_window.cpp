@@ -39,6 +39,11 @@ void MainWindow::wireHandlers() {
     on(EventType::Click, "sto", [this](Event&) { storeKey(); });
     on(EventType::Click, "rcl", [this](Event&) { recallKey(); });
     on(EventType::Click, "regist", [this](Event&) { registersKey(); });
+    on(EventType::Click, "salva", [this](Event&) { saveDataFile(); });
+    on(EventType::Click, "carica", [this](Event&) { loadDataFile(); });
+    on(EventType::Click, "note", [this](Event&) { notesKey(); });
+    on(EventType::Click, "salva_f", [this](Event&) { saveFormulas(); });
+    on(EventType::Click, "carica_f", [this](Event&) { loadFormulas(); });
     on(EventType::Click, "memorie", [this](Event&) { memoriesKey(); });
     on(EventType::Click, "numero_periodi", [this](Event&) {
         if (state.keypadState == stateDate) daysKey();

@@ -70,6 +70,17 @@ public:
     // Reopens the windows whose flags a restored state has set.
     void reopenRegisterWindows();
 
+    // Files (src/files): data files ("salva", "apri"), formula files, notes,
+    // and the window rebuilt from a loaded state.
+    void saveDataFile();
+    void loadDataFile();
+    void saveFormulas();
+    void loadFormulas();
+    void notesKey();
+    void rebuildFromState();
+    // The algebraic keypad shows the current page (boxes, formula, number).
+    void showAlgebraicPage();
+
     // Time value of money and leasing.
     void financialKey(FinancialRegister r);
     void advanceKey();
@@ -238,6 +249,8 @@ private:
     void createFormulaEvaluator();
     void wireAlgebraicKeypad();
     void algebraicKeySound();
+    // Takes "#", "|" and "@" out of a keypad box; true when it had any.
+    bool refuseUnstorable(Control& box);
     void algebraicDigit(int index);
     void algebraicOperator(int index);
     void boxKey(int k);

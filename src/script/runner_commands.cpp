@@ -75,6 +75,21 @@ void ScenarioRunner::executeCommand(const Line& line, const std::vector<std::str
     } else if (cmd == "focus") {
         if (!need(1)) return;
         if (Form* f = controlTarget(w[1], t)) done(driver_->focus(*f, t.control, t.index, &why));
+    } else if (cmd == "choose" && w.size() > 2 && q.size() > 2 && q[2]) {
+        // choose FORM.LIST "TEXT": the list entry with this text.
+        if (Form* f = controlTarget(w[1], t)) {
+            const Control* list = f->find(t.control, t.index);
+            int item = -1;
+            if (list)
+                for (std::size_t k = 0; k < list->items.size() && item < 0; ++k)
+                    if (list->items[k] == w[2]) item = static_cast<int>(k);
+            if (item < 0) {
+                why = "no list entry " + shown(w[2]);
+                done(false);
+            } else {
+                done(driver_->choose(*f, t.control, t.index, item, &why));
+            }
+        }
     } else if (cmd == "choose" || cmd == "check" || cmd == "scroll") {
         if (!need(2)) return;
         auto n = parseNumber(w[2]);

@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <sstream>
 
 #include "core/numfmt.h"
+#include "core/recordfile.h"
 #include "rpn/main_window.h"
 #include "script/runner_parse.h"
 
@@ -149,6 +151,22 @@ void ScenarioRunner::expect(const Line& line, const std::vector<std::string>& a)
         } else if (!c || *c != a[1]) {
             fail(line, "expected clipboard " + shown(a[1]) + " got " + (c ? shown(*c) : "none"));
         }
+    } else if (what == "file" && a.size() >= 3 && (a[2] == "size" || a[2] == "text" || a[2] == "contains")) {
+        // expect file NAME size N | text "..." | contains "...": the file read as Windows-1252.
+        if (a.size() < 4) return fail(line, "expect file NAME size N|text \"...\"|contains \"...\"");
+        std::ifstream in(platform_->dataDir() / a[1], std::ios::binary);
+        if (!in) return fail(line, "expected file " + a[1] + " got missing");
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (a[2] == "size") {
+            auto n = parseNumber(a[3]);
+            if (!n) return fail(line, "expect file NAME size N");
+            if (static_cast<double>(bytes.size()) != *n)
+                fail(line, "expected file " + a[1] + " size " + a[3] + " got " + std::to_string(bytes.size()));
+            return;
+        }
+        std::string text = cp1252ToUtf8(bytes);
+        if (a[2] == "text" ? text != a[3] : text.find(a[3]) == std::string::npos)
+            fail(line, "expected file " + a[1] + " " + a[2] + " " + shown(a[3]) + " got " + shown(text));
     } else if (what == "file") {
         if (a.size() < 3) return fail(line, "expect file NAME exists|missing");
         bool exists = std::filesystem::exists(platform_->dataDir() / a[1]);

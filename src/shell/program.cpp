@@ -1,5 +1,11 @@
 #include "shell/program.h"
 
+#include "files/notes_window.h"
+#include "files/open_data_dialog.h"
+#include "files/open_formulas_dialog.h"
+#include "files/save_data_dialog.h"
+#include "files/save_formulas_dialog.h"
+#include "files/state_file.h"
 #include "finance/alarm_window.h"
 #include "finance/calendar_window.h"
 #include "formula/graph_window.h"
@@ -51,6 +57,12 @@ bool Program::startUp() {
     aboutBox_ = std::make_unique<AboutBox>(*this);
     keyboardListWindow_ = std::make_unique<KeyboardListWindow>(*this);
     colourChooser_ = std::make_unique<ColourChooser>(*this);
+    stateFile_ = std::make_unique<StateFile>(*this);
+    notesWindow_ = std::make_unique<NotesWindow>(*this);
+    saveDataDialog_ = std::make_unique<SaveDataDialog>(*this);
+    openDataDialog_ = std::make_unique<OpenDataDialog>(*this);
+    saveFormulasDialog_ = std::make_unique<SaveFormulasDialog>(*this);
+    openFormulasDialog_ = std::make_unique<OpenFormulasDialog>(*this);
     integrationDialog_ = std::make_unique<IntegrationDialog>(*this);
     graphWindow_ = std::make_unique<GraphWindow>(*this);
     outputDialog_ = std::make_unique<AmortizationOutputDialog>(*this, mainWindow_->output);
@@ -81,7 +93,8 @@ bool Program::startUp() {
     mainWindow_->caption = "Nubo!";
     if (saveOnExit()) {
         platform_.setMousePointer(MousePointer::Hourglass);
-        // The calculator state and the formula pages are read here once they have their files.
+        stateFile_->loadState();
+        stateFile_->loadPages();
         platform_.setMousePointer(MousePointer::Default);
     }
 
@@ -90,6 +103,7 @@ bool Program::startUp() {
     if (mainWindow_->top >= offScreenTwips) mainWindow_->top = fallbackPlace;
     if (mainWindow_->left >= offScreenTwips) mainWindow_->left = fallbackPlace;
     mainWindow_->show();
+    if (saveOnExit()) mainWindow_->rebuildFromState();
     if (alwaysOnTop) platform_.setAlwaysOnTop(*mainWindow_, true);
     splashWindow_->unload();
     return true;
@@ -212,8 +226,14 @@ void Program::shutDown() {
     if (main.windowState != 1) placement_.writePlace(main);
     placement_.writeFlag("pic", compact);
 
-    // The other windows close before the main window.
+    // A changed note is offered for saving; the end cannot be cancelled.
+    if (notesWindow_->loaded()) notesWindow_->offerToSave(false);
+    // The other windows close before the main window; the state keeps which were open.
+    const int16_t registersShown = main.state.registersWindowShown, memoriesShown = main.state.memoriesWindowShown;
+    const bool notesShown = notesWindow_->shownFlag();
     registersWindow_->unload();
+    notesWindow_->unload();
+    notesWindow_->restoreShownFlag(notesShown);
     calendarWindow_->unload();
     integrationDialog_->unload();
     graphWindow_->unload();
@@ -226,9 +246,12 @@ void Program::shutDown() {
     currencyRatesWindow_->unload();
     otherRatesWindow_->unload();
     if (keyboardListWindow_->loaded()) keyboardListWindow_->close();
+    main.state.registersWindowShown = registersShown;
+    main.state.memoriesWindowShown = memoriesShown;
     if (saveOnExit()) {
         platform_.setMousePointer(MousePointer::Hourglass);
-        // The calculator state and the formula pages are written here once they have their files.
+        stateFile_->saveState();
+        stateFile_->savePages();
         platform_.setMousePointer(MousePointer::Default);
     }
     running_ = false;
@@ -263,6 +286,8 @@ std::vector<Form*> Program::forms() {
     for (Form* f : std::initializer_list<Form*>{splashWindow_.get(), mainWindow_.get(), registersWindow_.get(), memoriesWindow_.get(),
                                                        calendarWindow_.get(), aboutBox_.get(),
                                                        keyboardListWindow_.get(), colourChooser_.get(),
+                                                       notesWindow_.get(), saveDataDialog_.get(), openDataDialog_.get(),
+                                                       saveFormulasDialog_.get(), openFormulasDialog_.get(),
                                                        integrationDialog_.get(), graphWindow_.get(),
                                                        outputDialog_.get(), tableWindow_.get(), alarmWindow_.get(),
                                                        matrixWindow_.get(), linearSystemWindow_.get(),

@@ -24,6 +24,12 @@ class CalendarWindow;
 class AboutBox;
 class KeyboardListWindow;
 class ColourChooser;
+class StateFile;
+class NotesWindow;
+class SaveDataDialog;
+class OpenDataDialog;
+class SaveFormulasDialog;
+class OpenFormulasDialog;
 class IntegrationDialog;
 class GraphWindow;
 class AmortizationOutputDialog;
@@ -96,6 +102,12 @@ public:
     AboutBox& aboutBox() { return *aboutBox_; }
     KeyboardListWindow& keyboardListWindow() { return *keyboardListWindow_; }
     ColourChooser& colourChooser() { return *colourChooser_; }
+    StateFile& stateFile() { return *stateFile_; }
+    NotesWindow& notesWindow() { return *notesWindow_; }
+    SaveDataDialog& saveDataDialog() { return *saveDataDialog_; }
+    OpenDataDialog& openDataDialog() { return *openDataDialog_; }
+    SaveFormulasDialog& saveFormulasDialog() { return *saveFormulasDialog_; }
+    OpenFormulasDialog& openFormulasDialog() { return *openFormulasDialog_; }
     IntegrationDialog& integrationDialog() { return *integrationDialog_; }
     GraphWindow& graphWindow() { return *graphWindow_; }
     AmortizationOutputDialog& outputDialog() { return *outputDialog_; }
@@ -144,6 +156,12 @@ private:
     std::unique_ptr<AboutBox> aboutBox_;
     std::unique_ptr<KeyboardListWindow> keyboardListWindow_;
     std::unique_ptr<ColourChooser> colourChooser_;
+    std::unique_ptr<StateFile> stateFile_;
+    std::unique_ptr<NotesWindow> notesWindow_;
+    std::unique_ptr<SaveDataDialog> saveDataDialog_;
+    std::unique_ptr<OpenDataDialog> openDataDialog_;
+    std::unique_ptr<SaveFormulasDialog> saveFormulasDialog_;
+    std::unique_ptr<OpenFormulasDialog> openFormulasDialog_;
     std::unique_ptr<IntegrationDialog> integrationDialog_;
     std::unique_ptr<GraphWindow> graphWindow_;
     std::unique_ptr<AmortizationOutputDialog> outputDialog_;

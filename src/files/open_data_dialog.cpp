@@ -1,0 +1,34 @@
+#include "files/open_data_dialog.h"
+
+#include "files/state_file.h"
+#include "shell/program.h"
+
+namespace nubo {
+
+OpenDataDialog::OpenDataDialog(Program& program) : FileDialog(program, "Form37", false) {}
+
+void OpenDataDialog::prepare()
+{
+    caption = program_.text(8502);
+    control("carica").caption = program_.text(8500);
+}
+
+void OpenDataDialog::accept()
+{
+    program_.playKeySound();
+    const std::string path = control("Label1").caption;
+    Platform& p = program_.platform();
+    if (path.empty()) {
+        p.messageBox(program_.text(4025), MsgButtons::Ok, MsgIcon::Exclamation, caption);
+        return;
+    }
+    p.setMousePointer(MousePointer::Hourglass);
+    auto result = program_.stateFile().loadDataFile(path);
+    p.setMousePointer(MousePointer::Default);
+    // A file read in part has already changed the state: the dialog closes so
+    // the window shows it.
+    if (result != StateFile::DataLoad::Failed)
+        close();
+}
+
+}  // namespace nubo
