@@ -1,6 +1,8 @@
 #include "rpn/main_window.h"
 
+#include "complex/complex_window.h"
 #include "core/numfmt.h"
+#include "equations/equation_window.h"
 #include "formula/formula_bridge.h"
 #include "rpn/main_window_layout.h"
 #include "rpn/keyboard_list_window.h"
@@ -46,6 +48,15 @@ void MainWindow::wireHandlers() {
     onMenu("eur", [this](Event&) { setDateFormat(false); });
     onMenu("usa", [this](Event&) { setDateFormat(true); });
     onMenu("cal", [this](Event&) { openCalendar(); });
+    on(EventType::Click, "complessi", [this](Event&) {
+        program_.playKeySound();
+        focusEnter();
+        program_.complexWindow().open();
+    });
+    on(EventType::Click, "funzioni", [this](Event&) {
+        program_.playKeySound();
+        program_.equationWindow().open();
+    });
     on(EventType::DblClick, "calend", [this](Event&) { openCalendar(); });
     on(EventType::Click, "off", [this](Event&) {
         program_.playKeySound();

@@ -1,5 +1,7 @@
 #include "shell/program.h"
 
+#include "complex/complex_window.h"
+#include "equations/equation_window.h"
 #include "finance/calendar_window.h"
 #include "rpn/main_window.h"
 #include "rpn/memories_window.h"
@@ -35,6 +37,8 @@ bool Program::startUp() {
     aboutBox_ = std::make_unique<AboutBox>(*this);
     keyboardListWindow_ = std::make_unique<KeyboardListWindow>(*this);
     colourChooser_ = std::make_unique<ColourChooser>(*this);
+    complexWindow_ = std::make_unique<ComplexWindow>(*this);
+    equationWindow_ = std::make_unique<EquationWindow>(*this);
     running_ = true;
     for (Form* f : forms()) f->clipboard = &platform_;
 
@@ -142,6 +146,8 @@ void Program::shutDown() {
     registersWindow_->unload();
     calendarWindow_->unload();
     memoriesWindow_->unload();
+    complexWindow_->unload();
+    equationWindow_->unload();
     if (keyboardListWindow_->loaded()) keyboardListWindow_->close();
     if (saveOnExit()) {
         platform_.setMousePointer(MousePointer::Hourglass);
@@ -179,7 +185,8 @@ std::vector<Form*> Program::forms() {
     std::vector<Form*> all;
     for (Form* f : std::initializer_list<Form*>{splashWindow_.get(), mainWindow_.get(), registersWindow_.get(), memoriesWindow_.get(),
                                                        calendarWindow_.get(), aboutBox_.get(),
-                                                       keyboardListWindow_.get(), colourChooser_.get()})
+                                                       keyboardListWindow_.get(), colourChooser_.get(),
+                                                       complexWindow_.get(), equationWindow_.get()})
         if (f) all.push_back(f);
     return all;
 }

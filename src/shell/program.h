@@ -2,12 +2,14 @@
 // program-wide settings and every window. Tests create as many as they like.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "complex/complex_math.h"
 #include "core/form.h"
 #include "core/platform.h"
 #include "core/texttable.h"
@@ -24,6 +26,8 @@ class CalendarWindow;
 class AboutBox;
 class KeyboardListWindow;
 class ColourChooser;
+class ComplexWindow;
+class EquationWindow;
 
 class Program {
 public:
@@ -83,6 +87,10 @@ public:
     AboutBox& aboutBox() { return *aboutBox_; }
     KeyboardListWindow& keyboardListWindow() { return *keyboardListWindow_; }
     ColourChooser& colourChooser() { return *colourChooser_; }
+    ComplexWindow& complexWindow() { return *complexWindow_; }
+    EquationWindow& equationWindow() { return *equationWindow_; }
+    // The complex memories A-D, shared by the complex and equation windows.
+    std::array<ComplexValue, 4> complexMemories{};
     // The keyboard list window.
     bool keyboardListShown();
     void toggleKeyboardListCompact();
@@ -111,6 +119,8 @@ private:
     std::unique_ptr<AboutBox> aboutBox_;
     std::unique_ptr<KeyboardListWindow> keyboardListWindow_;
     std::unique_ptr<ColourChooser> colourChooser_;
+    std::unique_ptr<ComplexWindow> complexWindow_;
+    std::unique_ptr<EquationWindow> equationWindow_;
     bool running_ = false;
     bool shuttingDown_ = false;
 };
