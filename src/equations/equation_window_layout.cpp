@@ -18,7 +18,7 @@ constexpr int boxTop = 420, boxPitch = 390, boxHeight = 315;
 constexpr int keyLeft = 4380, keyWidth = 1500, keyHeight = 345;
 constexpr int echoTop = 2400, echoHeight = 285;
 constexpr int rowTop = 3000, rowPitch = 330, rowHeight = 285;
-constexpr int lowerTop = 360, lowerPitch = 285, lowerHeight = 270;
+constexpr int lowerTop = 360, lowerPitch = 285, lowerRowHeight = 270;
 
 const char* const rowNames[4] = {"primo", "secondo", "terzo", "quarto"};
 
@@ -110,8 +110,8 @@ void EquationWindow::buildLayout() {
         .font.bold = true;
     for (int i = 0; i <= maxPolynomialDegree; ++i) {
         const int top = lowerTop + i * lowerPitch;
-        add(ControlKind::Label, "Label27", i, 120, top + 15, 420, lowerHeight, "a" + std::to_string(i), "Frame1");
-        Control& box = add(ControlKind::TextBox, "Text6", i, 540, top, 2400, lowerHeight, "", "Frame1");
+        add(ControlKind::Label, "Label27", i, 120, top + 15, 420, lowerRowHeight, "a" + std::to_string(i), "Frame1");
+        Control& box = add(ControlKind::TextBox, "Text6", i, 540, top, 2400, lowerRowHeight, "", "Frame1");
         box.backColour = white;
         box.foreColour = black;
         box.alignment = Alignment::Right;
@@ -119,7 +119,7 @@ void EquationWindow::buildLayout() {
     for (int i = 0; i < maxPolynomialDegree; ++i) {
         const int top = lowerTop + i * lowerPitch;
         for (const char* name : {"Text7", "Text8"}) {
-            Control& box = add(ControlKind::TextBox, name, i, name[4] == '7' ? 3180 : 4980, top, 1740, lowerHeight,
+            Control& box = add(ControlKind::TextBox, name, i, name[4] == '7' ? 3180 : 4980, top, 1740, lowerRowHeight,
                                "", "Frame1");
             box.readOnly = true;
             box.visible = false;
