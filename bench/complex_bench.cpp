@@ -73,7 +73,8 @@ void BM_ComplexWindowKey(benchmark::State& state) {
     nubo::ComplexWindow& w = program.complexWindow();
     w.typeText("vettore", -1, "1");
     w.typeText("angolo", -1, "0");
-    w.clickControl("entra");
+    // Every level 1, so that the products stay 1 however often the stack drops.
+    for (int level = 0; level < 8; ++level) w.clickControl("entra");
     for (auto _ : state) {
         w.clickControl("moltiplicazione");
         platform.sounds.clear();

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Draws the program's icons as PNG files (standard library only):
-resources/icons/nubo.png, the calculator icon, and bell.png, the alarm bell."""
+"""Draws the program's icons (standard library only): the calculator icon as
+resources/icons/nubo.png (64 pixels, the window icon), nubo-N.png at every size
+of the desktop's icon theme and nubo.svg, all from one list of rectangles; and
+bell.png, the alarm bell."""
 import os
 import struct
 import zlib
@@ -34,21 +36,45 @@ def rect(px, x0, y0, x1, y1, colour):
             px[y][x] = colour
 
 
-def calculator():
-    px = canvas(64, 64)
-    rect(px, 6, 2, 58, 62, (40, 40, 60, 255))          # body
-    rect(px, 8, 4, 56, 60, (210, 210, 200, 255))
-    rect(px, 11, 7, 53, 19, (255, 255, 0, 255))       # the yellow display band
-    rect(px, 13, 10, 51, 17, (255, 255, 255, 255))
-    for i, x in enumerate(range(38, 50, 3)):           # digits on the display
-        rect(px, x, 11, x + 2, 16, (0, 0, 0, 255))
+ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
+
+
+def calculator_shapes():
+    """The calculator icon as rectangles on a 64 x 64 grid: (x0, y0, x1, y1, rgba)."""
+    shapes = [
+        (6, 2, 58, 62, (40, 40, 60, 255)),            # body
+        (8, 4, 56, 60, (210, 210, 200, 255)),
+        (11, 7, 53, 19, (255, 255, 0, 255)),           # the yellow display band
+        (13, 10, 51, 17, (255, 255, 255, 255)),
+    ]
+    for x in range(38, 50, 3):                         # digits on the display
+        shapes.append((x, 11, x + 2, 16, (0, 0, 0, 255)))
     for row in range(4):
         for col in range(4):
             x, y = 11 + col * 11, 23 + row * 9
             colour = (0, 0, 128, 255) if col == 3 else (245, 245, 245, 255)
-            rect(px, x, y, x + 9, y + 7, (90, 90, 90, 255))
-            rect(px, x + 1, y + 1, x + 8, y + 6, colour)
+            shapes.append((x, y, x + 9, y + 7, (90, 90, 90, 255)))
+            shapes.append((x + 1, y + 1, x + 8, y + 6, colour))
+    return shapes
+
+
+def calculator(size=64):
+    px = canvas(size, size)
+    scale = size / 64
+    for x0, y0, x1, y1, colour in calculator_shapes():
+        # Every shape keeps at least one pixel at the smallest sizes.
+        sx0, sy0 = round(x0 * scale), round(y0 * scale)
+        rect(px, sx0, sy0, max(sx0 + 1, round(x1 * scale)), max(sy0 + 1, round(y1 * scale)), colour)
     return px
+
+
+def calculator_svg():
+    out = ['<?xml version="1.0" encoding="UTF-8"?>',
+           '<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">']
+    for x0, y0, x1, y1, (r, g, b, _a) in calculator_shapes():
+        out.append(f'  <rect x="{x0}" y="{y0}" width="{x1 - x0}" height="{y1 - y0}" fill="#{r:02x}{g:02x}{b:02x}"/>')
+    out.append('</svg>')
+    return "\n".join(out) + "\n"
 
 
 def bell():
@@ -66,4 +92,8 @@ def bell():
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     write_png(os.path.join(OUT, "nubo.png"), calculator())
+    for size in ICON_SIZES:
+        write_png(os.path.join(OUT, f"nubo-{size}.png"), calculator(size))
+    with open(os.path.join(OUT, "nubo.svg"), "w") as f:
+        f.write(calculator_svg())
     write_png(os.path.join(OUT, "bell.png"), bell())

@@ -12,10 +12,51 @@
 #include "core/texttable.h"
 #include "qt/binding.h"
 #include "qt/qt_platform.h"
+#include "qt/picture_painter.h"
 #include "rpn/main_window.h"
 
+namespace {
+const char* usage =
+    "usage: nubo [Qt options]\n"
+    "RPN scientific, mathematical and financial calculator.\n"
+    "\n"
+    "  -h, --help     print this text and exit\n"
+    "  -V, --version  print the version and exit\n"
+    "\n"
+    "The options of every Qt program (-platform NAME, -display DISPLAY, ...) are accepted.\n"
+    "Settings and data live in $XDG_DATA_HOME/nubo and $XDG_CONFIG_HOME/nubo, or in $NUBO_HOME; see nubo(1).\n";
+
+// Qt's own options that take a value; the others are single words.
+bool qtOptionWithValue(const std::string& a) {
+    for (const char* o : {"-platform", "-platformpluginpath", "-platformtheme", "-plugin", "-qwindowgeometry",
+                          "-qwindowicon", "-qwindowtitle", "-display", "-geometry", "-style", "-stylesheet",
+                          "-session", "-name", "-title", "-widgetcount", "-graphicssystem"})
+        if (a == o) return true;
+    return false;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
+    // The command line is read before Qt starts, so --help and --version work without a display.
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "-h" || a == "--help") {
+            std::fputs(usage, stdout);
+            return 0;
+        }
+        if (a == "-V" || a == "--version") {
+            std::printf("nubo %s\n", NUBO_VERSION_TEXT);
+            return 0;
+        }
+        bool qtOption = a.size() > 1 && a[0] == '-' && a[1] != '-';
+        if (!qtOption) {
+            std::fprintf(stderr, "nubo: unknown argument %s\n%s", a.c_str(), usage);
+            return 2;
+        }
+        if (qtOptionWithValue(a)) ++i;
+    }
     QApplication app(argc, argv);
+    QApplication::setDesktopFileName("io.github.nubo.Nubo");
     QApplication::setApplicationName("Nubo");
     QApplication::setWindowIcon(
         QIcon(QString::fromStdString((nubo::resourceDir() / "icons" / "nubo.png").string())));
@@ -28,6 +69,9 @@ int main(int argc, char** argv) {
     platform.setModalRunner([&binding](nubo::Form& form) { binding.runModal(form); });
     platform.setAfterChange([&binding] { binding.sync(); });
     platform.setBeforeProcessEvents([&binding] { binding.sync(); });
+    platform.setPictureRenderer([&binding](const nubo::Form& form, const nubo::Control& box) {
+        return nubo::renderPicture(form, box, binding);
+    });
     binding.onProgramEnded = [] { QCoreApplication::quit(); };
     if (!program.startUp()) return 1;
     binding.sync();

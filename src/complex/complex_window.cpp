@@ -124,9 +124,10 @@ void ComplexWindow::onLoad() {
     control("Option2").value = 0;
     applyLayoutFlags(compactLayout ? compactLoadHeight : fullHeight);
     if (reducedWindow) height = reducedLoadHeight;
-    showFunctionKeys();
     showFields();
     refreshComplexStack();
+    if (program_.saveOnExit()) readRecords();
+    showFunctionKeys();
 }
 
 void ComplexWindow::onUnload() {
@@ -134,13 +135,16 @@ void ComplexWindow::onUnload() {
     place.writePlace(*this);
     place.writeFlag("picc_c", compactLayout);
     place.writeFlag("piccom", reducedWindow);
+    if (program_.saveOnExit()) writeRecords();
 }
 
 // ---- Entry -------------------------------------------------------------------
 
 std::string ComplexWindow::format(double v) const {
     const CalcState& s = program_.mainWindow().state;
-    return formatComplexValue(v, s.decimals, s.sciDisplay != 0, program_.separators());
+    lastFormatValue_ = v;
+    lastFormatText_ = formatComplexValue(v, s.decimals, s.sciDisplay != 0, program_.separators());
+    return lastFormatText_;
 }
 
 void ComplexWindow::setEntryTexts(const ComplexParts& p) {

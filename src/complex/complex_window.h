@@ -14,6 +14,7 @@
 namespace nubo {
 
 class Program;
+struct ComplexWindowRecords;
 
 class ComplexWindow : public Form {
 public:
@@ -47,6 +48,13 @@ public:
 
 private:
     void buildLayout();
+    // The window's records of the state file.
+    ComplexWindowRecords toRecords() const;
+    void fromRecords(const ComplexWindowRecords& records);
+    void readRecords();
+    void writeRecords();
+    mutable double lastFormatValue_ = 0;  // the last number formatted, and its text
+    mutable std::string lastFormatText_;
     void wireHandlers();
     void applyCaptions();
     void onLoad();

@@ -452,6 +452,13 @@ bool Form::chooseItem(const std::string& name, int index, int item) {
     return true;
 }
 
+bool Form::dropDown(const std::string& name, int index) {
+    Control* c = find(name, index);
+    if (!c || c->kind != ControlKind::ComboBox || !effectivelyVisible(*c) || !effectivelyEnabled(*c)) return false;
+    fire(EventType::DropDown, name, index);
+    return true;
+}
+
 bool Form::setValue(const std::string& name, int index, int value) {
     Control* c = find(name, index);
     if (!c || !effectivelyEnabled(*c)) return false;

@@ -42,6 +42,7 @@ struct FontSpec {
 enum class Alignment { Left = 0, Right = 1, Center = 2 };
 
 // One drawing operation of a picture box, in twips relative to the box.
+// Text is drawn from x1,y1 (its top left); with x2 beyond x1 it ends at x2 instead.
 struct DrawOp {
     enum Kind { Line, Dot, Circle, FillRect, Text } kind = Line;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // Circle: centre x1,y1 and radius x2
@@ -97,7 +98,8 @@ struct MenuItem {
 
 enum class EventType {
     Click, DblClick, MouseDown, MouseMove, MouseUp, KeyDown, KeyPress, KeyUp, Change,
-    GotFocus, LostFocus, Scroll, Timer, Activate, Deactivate, Load, Unload, Resize, MenuClick
+    GotFocus, LostFocus, Scroll, Timer, Activate, Deactivate, Load, Unload, Resize, MenuClick,
+    DropDown  // a drop-down list is about to open: its handler may rebuild the entries
 };
 
 // Key codes of the original platform (the ones the program uses).
@@ -230,6 +232,9 @@ public:
     // The program sets a text box's text: Change fires when it differs.
     void setText(Control& c, const std::string& text);
     bool chooseItem(const std::string& name, int index, int item);
+    // The user opens a drop-down list (DropDown fires first, so the entries can be
+    // rebuilt); false when the list is missing, hidden or disabled.
+    bool dropDown(const std::string& name, int index = -1);
     bool setValue(const std::string& name, int index, int value);  // check, option, scroll
     bool mouse(const std::string& name, int index, EventType type, int button, double x, double y);
 

@@ -1,5 +1,7 @@
 #include "core/headless_platform.h"
 
+#include "core/png_image.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -112,6 +114,12 @@ DateTime HeadlessPlatform::now() {
 
 void HeadlessPlatform::processEvents() {
     if (onProcessEvents) onProcessEvents();
+}
+
+bool HeadlessPlatform::savePicture(const Form&, const Control& box, const std::filesystem::path& file) {
+    if (!writePng(rasterize(box, 15), file)) return false;
+    savedPictures.push_back(file);
+    return true;
 }
 
 bool HeadlessPlatform::showHelp(const std::string& helpFile) {

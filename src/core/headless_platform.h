@@ -41,6 +41,8 @@ public:
     ScreenSize screenSize() override { return screen; }
     bool showHelp(const std::string& helpFile) override;
     void setMousePointer(MousePointer pointer) override { mousePointer = pointer; }
+    // Draws the box's operations at 15 twips a pixel (without texts) into a real PNG file.
+    bool savePicture(const Form& form, const Control& box, const std::filesystem::path& file) override;
 
     // Regional settings by code: "en" (1,234.5) or "it" (1.234,5).
     static RegionalSettings regionFor(const std::string& code);
@@ -52,6 +54,7 @@ public:
     std::vector<std::string> printed;         // every printed line, title first
     std::vector<std::string> helpOpened;
     MousePointer mousePointer = MousePointer::Default;
+    std::vector<std::filesystem::path> savedPictures;
 
     // Scripted state.
     std::optional<std::string> clipboard;

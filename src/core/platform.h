@@ -14,6 +14,7 @@
 namespace nubo {
 
 class Form;
+struct Control;
 
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 enum class MsgIcon { None, Critical, Question, Exclamation, Information };
@@ -98,6 +99,12 @@ public:
     virtual bool showHelp(const std::string& helpFile) = 0;
 
     virtual void setMousePointer(MousePointer pointer) = 0;
+
+    // Saves what the picture box `box` of `form` shows (its background, its
+    // drawing list and the labels placed on it) as a PNG image of the box's
+    // size on this screen. Replaces `file`; returns false when it could not be
+    // written (the caller tells the user).
+    virtual bool savePicture(const Form& form, const Control& box, const std::filesystem::path& file) = 0;
 };
 
 }  // namespace nubo

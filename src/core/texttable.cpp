@@ -80,14 +80,17 @@ std::string TextTable::get(int id) const {
 
 std::filesystem::path resourceDir() {
     if (const char* env = std::getenv("NUBO_RESOURCES"); env && *env) return env;
-#ifdef NUBO_RESOURCE_DIR
-    if (std::filesystem::exists(std::filesystem::path(NUBO_RESOURCE_DIR) / "texts.tsv"))
-        return NUBO_RESOURCE_DIR;
-#endif
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) return exe.parent_path().parent_path() / "share" / "nubo";
-    return "resources";
+    if (ec) return "resources";
+    std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "nubo";
+    if (std::filesystem::exists(installed / "texts.tsv", ec)) return installed;
+    // The build folder keeps a copy beside the programs; tools one level down find it too.
+    for (auto dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+        if (std::filesystem::exists(dir / "share" / "nubo" / "texts.tsv", ec)) return dir / "share" / "nubo";
+        if (dir == dir.parent_path() || dir == exe.parent_path().parent_path()) break;
+    }
+    return installed;
 }
 
 }  // namespace nubo

@@ -27,8 +27,9 @@ private:
 };
 
 // Folder of the program's resources (text table, help, sounds, icons):
-// $NUBO_RESOURCES if set, else the source tree's resources/ when it exists, else
-// the installed share/nubo beside the program.
+// $NUBO_RESOURCES if set, else share/nubo found from the program's own place
+// (bin/../share/nubo when installed under any prefix, share/nubo beside the
+// program in the build folder), so the same binary runs wherever it is put.
 std::filesystem::path resourceDir();
 
 }  // namespace nubo

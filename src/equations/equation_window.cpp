@@ -126,11 +126,13 @@ void EquationWindow::onLoad() {
     showLower(false);
     compactLayout = program_.placement().readFlag("pice", false);
     height = compactLayout ? compactLoadHeight : upperHeight;
+    if (program_.saveOnExit()) readRecords();
 }
 
 void EquationWindow::onUnload() {
     if (height > 500) program_.placement().writePlace(*this);
     program_.placement().writeFlag("pice", compactLayout);
+    if (program_.saveOnExit()) writeRecords();
     // A run in progress stops with the window.
     breakRequested = true;
 }
@@ -141,7 +143,9 @@ void EquationWindow::focusA() {
 
 std::string EquationWindow::root(double v) const {
     const CalcState& s = program_.mainWindow().state;
-    return formatRoot(v, s.decimals, s.sciDisplay != 0, program_.separators());
+    lastRootValue_ = v;
+    lastRootText_ = formatRoot(v, s.decimals, s.sciDisplay != 0, program_.separators());
+    return lastRootText_;
 }
 
 // ---- Upper part ----------------------------------------------------------------
@@ -191,8 +195,9 @@ void EquationWindow::showEcho(const double (&c)[5]) {
         if (x) x->visible = shown;
         if (power) power->visible = shown;
         if (!shown) continue;
-        value.caption = std::string(c[k] < 0 ? "- " : "+ ") +
-                        formatEchoCoefficient(std::fabs(c[k]), s.decimals, s.sciDisplay != 0, program_.separators());
+        lastEchoValue_ = std::fabs(c[k]);
+        lastEchoText_ = formatEchoCoefficient(lastEchoValue_, s.decimals, s.sciDisplay != 0, program_.separators());
+        value.caption = std::string(c[k] < 0 ? "- " : "+ ") + lastEchoText_;
         value.left = left;
         value.width = textWidth(value.caption);
         left += value.width;

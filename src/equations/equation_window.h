@@ -14,6 +14,7 @@
 namespace nubo {
 
 class Program;
+struct EquationWindowRecords;
 
 class EquationWindow : public Form {
 public:
@@ -46,6 +47,15 @@ public:
 
 private:
     void buildLayout();
+    // The window's records of the state file.
+    EquationWindowRecords toRecords() const;
+    void fromRecords(const EquationWindowRecords& records);
+    void readRecords();
+    void writeRecords();
+    mutable double lastRootValue_ = 0;  // the last root formatted, and its text
+    mutable std::string lastRootText_;
+    double lastEchoValue_ = 0;          // the last coefficient of the echo, and its text
+    std::string lastEchoText_;
     void wireHandlers();
     void applyCaptions();
     void onLoad();

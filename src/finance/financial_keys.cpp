@@ -122,7 +122,7 @@ void MainWindow::computeFinancial(FinancialRegister r) {
 void MainWindow::advanceKey() {
     program_.playKeySound();
     focusEnter();
-    if (state.keypadState == stateCashFlow) return;  // the cash-flow "run" key
+    if (state.cashFlowMode) return flowRunKey();
     setAdvance(state.advanceKeyState == 1);
 }
 

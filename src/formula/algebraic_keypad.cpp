@@ -6,6 +6,8 @@
 #include "formula/evaluator.h"
 #include "formula/formula_bridge.h"
 #include "formula/functions.h"
+#include "formula/graph_window.h"
+#include "formula/integration_dialog.h"
 #include "formula/value_text.h"
 #include "rpn/main_window.h"
 #include "rpn/memories_window.h"
@@ -74,9 +76,7 @@ void MainWindow::wireAlgebraicKeypad() {
     });
     on(EventType::Click, "rad_f", [this](Event&) {
         algebraicKeySound();
-        state.radiansMode = state.radiansMode ? 0 : 1;
-        formula_->setAngleUnit(state.radiansMode != 0);  // every box and stored text is checked again
-        applyAngleUnit();
+        setRadiansMode(state.radiansMode == 0);
     });
     on(EventType::Click, "ingrand", [this](Event&) {
         algebraicKeySound();
@@ -88,6 +88,9 @@ void MainWindow::wireAlgebraicKeypad() {
         program_.playKeySound();
         program_.shutDown();
     });
+    on(EventType::Click, "integrale", [this](Event&) { program_.integrationDialog().openForIntegration(); });
+    on(EventType::Click, "derivata", [this](Event&) { program_.integrationDialog().openForDerivative(); });
+    on(EventType::Click, "grafico", [this](Event&) { program_.graphWindow().open(); });
     on(EventType::Click, "ferma", [this](Event&) {
         formula_->stop();
         showProgress(false);
@@ -342,6 +345,12 @@ void MainWindow::setConstantsNaming(bool constants) {
     control("reg_cos").caption = program_.text(constants ? 29 : 28);
 }
 
+void MainWindow::setRadiansMode(bool radians) {
+    state.radiansMode = radians ? 1 : 0;
+    formula_->setAngleUnit(radians);  // every box and stored text is checked again
+    applyAngleUnit();
+}
+
 void MainWindow::applyAngleUnit() {
     // The caption names the unit the next press switches to.
     formula_->angleFactor = angleFactorFor(state.radiansMode != 0);
@@ -426,7 +435,19 @@ void MainWindow::showAlgebraicKeypad(bool on) {
 
 void MainWindow::showFormulaError() {
     CalcState& s = state;
+    IntegrationDialog& dialog = program_.integrationDialog();
+    // A graph or an integration reports its first failing point only.
+    GraphWindow& graph = program_.graphWindow();
+    if (graph.computing()) graph.pointFailed();
+    if (formula_->errorSeen && (dialog.computing() || graph.computing())) {
+        s.runtimeErrorNumber = 0;
+        s.errorCode = 0;
+        return;
+    }
+    program_.playErrorSound();
     formula_->errorSeen = true;
+    // The integration or derivative ends without a result and its dialog closes.
+    if (dialog.loaded()) dialog.computationFailed();
     showProgress(false);
     if (s.runtimeErrorNumber != 0) {
         control("risultat").caption = numberToText(s.runtimeErrorNumber) + ": " + runtimeErrorText(s.runtimeErrorNumber);

@@ -26,6 +26,7 @@
 #include <QTimer>
 
 #include "core/texttable.h"
+#include "qt/picture_painter.h"
 #include "qt/widget_style.h"
 
 namespace nubo {
@@ -82,6 +83,18 @@ public:
     }
 };
 
+// A drop-down list that tells the model before it opens, so that the entries
+// can be rebuilt first.
+class DropDownCombo : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> beforePopup;
+    void showPopup() override {
+        if (beforePopup) beforePopup();
+        QComboBox::showPopup();
+    }
+};
+
 }  // namespace
 
 // A picture box: its background, its image and its list of drawing operations.
@@ -91,28 +104,7 @@ public:
         : QWidget(parent), binding_(binding), control_(control) {}
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), toQColor(control_.backColour, palette()));
-        if (!control_.picture.empty()) {
-            QPixmap pix(QString::fromStdString((resourceDir() / "icons" / (control_.picture + ".png")).string()));
-            if (!pix.isNull()) p.drawPixmap(rect(), pix);
-        }
-        for (const DrawOp& op : control_.drawing) {
-            QColor c = toQColor(op.colour, palette());
-            p.setPen(c);
-            auto px = [this](int tw) { return binding_.toPixels(tw); };
-            switch (op.kind) {
-            case DrawOp::Line: p.drawLine(px(op.x1), px(op.y1), px(op.x2), px(op.y2)); break;
-            case DrawOp::Dot: p.drawPoint(px(op.x1), px(op.y1)); break;
-            case DrawOp::Circle:
-                p.drawEllipse(QPoint(px(op.x1), px(op.y1)), px(op.x2), px(op.x2));
-                break;
-            case DrawOp::FillRect: p.fillRect(QRect(QPoint(px(op.x1), px(op.y1)), QPoint(px(op.x2), px(op.y2))), c); break;
-            case DrawOp::Text:
-                p.setFont(toQFont(op.font, binding_));
-                p.drawText(QPoint(px(op.x1), px(op.y1) + p.fontMetrics().ascent()), QString::fromStdString(op.text));
-                break;
-            }
-        }
+        paintPicture(p, control_, binding_, palette());
     }
 
 private:
@@ -294,7 +286,12 @@ QWidget* FormWindow::makeWidget(Control& c, QWidget* parent) {
             return e;
         }
     case ControlKind::ComboBox: {
-        auto* cb = new QComboBox(parent);
+        auto* cb = new DropDownCombo(parent);
+        cb->beforePopup = [this, ctl] {
+            if (syncing) return;
+            form_.dropDown(ctl->name, ctl->index);
+            afterEvent();
+        };
         connect(cb, QOverload<int>::of(&QComboBox::activated), this, [this, ctl](int i) {
             if (syncing) return;
             form_.chooseItem(ctl->name, ctl->index, i);

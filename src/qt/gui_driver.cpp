@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
 
@@ -85,7 +87,11 @@ QWidget* GuiDriver::keyTarget(Form& form) {
 bool GuiDriver::click(Form& form, const std::string& control, int index, std::string* why) {
     QWidget* w = usableWidget(form, control, index, why);
     if (!w) return false;
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    // Check boxes and option buttons take clicks only on their mark and text,
+    // which may end well before the middle of the widget: aim at the mark.
+    QPoint at = w->rect().center();
+    if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) at.setX(std::min(at.x(), 7));
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
     return true;
 }
 
@@ -169,6 +175,9 @@ bool GuiDriver::choose(Form& form, const std::string& control, int index, int it
     QWidget* w = usableWidget(form, control, index, why);
     if (!w) return false;
     if (auto* cb = qobject_cast<QComboBox*>(w)) {
+        // Opened first, as a user does: the list may rebuild its entries.
+        cb->showPopup();
+        cb->hidePopup();
         if (item < 0 || item >= cb->count()) return *why = "no list entry " + std::to_string(item), false;
         cb->setCurrentIndex(item);
         emit cb->activated(item);

@@ -12,6 +12,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QImage>
 #include <QInputDialog>
 #include <QLocale>
 #include <QMediaDevices>
@@ -29,6 +30,7 @@
 #include <system_error>
 
 #include "core/form.h"
+#include "core/png_image.h"
 #include "core/texttable.h"
 
 namespace nubo {
@@ -426,6 +428,26 @@ void QtPlatform::setMousePointer(MousePointer pointer) {
         for (; overrideCursors_ > 0; --overrideCursors_) QGuiApplication::restoreOverrideCursor();
         break;
     }
+}
+
+}  // namespace nubo
+
+namespace nubo {
+
+bool QtPlatform::savePicture(const Form& form, const Control& box, const std::filesystem::path& file) {
+    if (!pictureRenderer_) return writePng(rasterize(box, 15), file);
+    // Written beside the target and renamed over it: whole or not at all.
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    std::filesystem::path temp = file;
+    temp += ".tmp";
+    if (!pictureRenderer_(form, box).save(fromPath(temp), "PNG")) {
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    std::filesystem::rename(temp, file, ec);
+    if (ec) std::filesystem::remove(temp, ec);
+    return !ec;
 }
 
 }  // namespace nubo

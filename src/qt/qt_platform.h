@@ -16,6 +16,7 @@ class QSettings;
 class QSoundEffect;
 class QTextBrowser;
 class QString;
+class QImage;
 
 namespace nubo {
 
@@ -35,6 +36,9 @@ public:
     // Run first by processEvents, so that the windows show what the models hold
     // (progress of a long computation, the splash window) before they repaint.
     void setBeforeProcessEvents(std::function<void()> f) { beforeProcessEvents_ = std::move(f); }
+    // Paints a picture box as the window shows it (the widget binding's painter).
+    // Without one, savePicture draws the box's operations without texts.
+    void setPictureRenderer(std::function<QImage(const Form&, const Control&)> f) { pictureRenderer_ = std::move(f); }
 
     // $NUBO_HOME, else $XDG_DATA_HOME/nubo (~/.local/share/nubo).
     std::filesystem::path dataDir() override;
@@ -65,6 +69,7 @@ public:
     ScreenSize screenSize() override;
     bool showHelp(const std::string& helpFile) override;
     void setMousePointer(MousePointer pointer) override;
+    bool savePicture(const Form& form, const Control& box, const std::filesystem::path& file) override;
 
     // A title made safe as part of a file name: ASCII letters, digits, '-' and
     // '_' only (other runs become one '_'), "nubo" when nothing is left.
@@ -78,6 +83,7 @@ private:
     std::function<void(Form&)> modalRunner_;
     std::function<void()> afterChange_;
     std::function<void()> beforeProcessEvents_;
+    std::function<QImage(const Form&, const Control&)> pictureRenderer_;
     std::unique_ptr<QSettings> settings_;
     std::map<std::string, std::unique_ptr<QSoundEffect>> sounds_;
     std::unique_ptr<QTextBrowser> help_;

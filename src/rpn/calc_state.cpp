@@ -9,6 +9,11 @@ std::optional<CalcState::Value> CalcState::field(const std::string& name, int in
         if (index < 0 || index > 9) return std::nullopt;
         return memories[static_cast<std::size_t>(index)];
     }
+    if (name == "flowAmount" || name == "flowDate" || name == "flowGap") {
+        if (index < 0 || index > maxFlows) return std::nullopt;
+        const auto& flows = name == "flowAmount" ? flowAmount : name == "flowDate" ? flowDate : flowGap;
+        return flows[static_cast<std::size_t>(index)];
+    }
     if (name == "entryText") return entryText;
     // The date slots by field: dateDay(0), dateMonth(0), dateYear(0).
     if (name == "dateDay" || name == "dateMonth" || name == "dateYear") {
@@ -32,6 +37,7 @@ std::optional<CalcState::Value> CalcState::field(const std::string& name, int in
         {"advanceFlag", advanceFlag}, {"advanceKeyState", advanceKeyState}, {"leasingMode", leasingMode},
         {"dateFormatUSA", dateFormatUSA}, {"dateRejected", dateRejected},
         {"registersWindowShown", registersWindowShown},
+        {"flowIndex", flowIndex}, {"flowHalf", flowHalf}, {"dailyRate", dailyRate},
         {"algebraicMode", algebraicMode}, {"radiansMode", radiansMode}, {"memoriesWindowShown", memoriesWindowShown},
     };
     auto it = numbers.find(name);

@@ -74,6 +74,16 @@ struct CalcState {
     int16_t algebraicMode = 0;
     int16_t radiansMode = 0;
 
+    // Cash flows: up to maxFlows dated movements, numbered from 1; index 0 is the
+    // scratch cell used when two movements are exchanged.
+    static constexpr int maxFlows = 600;
+    std::array<double, maxFlows + 1> flowAmount{};  // money in positive, out negative; 0 none
+    std::array<double, maxFlows + 1> flowDate{};    // European date encoding, or a day count; 0 none
+    std::array<double, maxFlows + 1> flowGap{};     // days from movement k - 1 to k (from k = 2)
+    int16_t flowIndex = 0;   // the movement most recently started; 0 none
+    int16_t flowHalf = 0;    // 1 while movement flowIndex has only one of its date and amount
+    double dailyRate = 0;    // daily effective rate of the cash flows
+
     int16_t registersWindowShown = 0;
     int16_t memoriesWindowShown = 0;
 

@@ -96,6 +96,9 @@ void MainWindow::digitKey(int index) {
     case stateDate:
         dateTyping(control("Command1", index).caption);
         return;
+    case stateCashFlow:
+        cashFlowTyping(control("Command1", index).caption);
+        return;
     default:
         // Date and cash-flow entry arrive with their own modes.
         return;
@@ -169,7 +172,7 @@ void MainWindow::backspaceKey() {
     focusEnter();
     abandonPendingRecall();
     if (state.keypadState == stateDate) return dateBackspace();
-    if (state.keypadState == stateCashFlow) return;  // edits the cash-flow date
+    if (state.keypadState == stateCashFlow) return dateBackspace();  // edits the cash-flow date
     if (state.startNewEntry) return;
     if (state.exponentEntry) {
         std::string caption = control("esponente").caption;

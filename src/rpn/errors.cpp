@@ -17,13 +17,12 @@ std::string MainWindow::runtimeErrorText(int number) const {
 
 void MainWindow::showError() {
     CalcState& s = state;
+    if (s.algebraicMode) return showFormulaError();  // it plays the sound unless it stays silent
     program_.playErrorSound();
-    if (s.algebraicMode) return showFormulaError();
     if (s.runtimeErrorNumber != 0) {
-        std::string text = program_.text(11502) + "\r\n" + program_.text(11501) +
-                           numberToText(s.runtimeErrorNumber) + ": " + runtimeErrorText(s.runtimeErrorNumber);
+        const int number = s.runtimeErrorNumber;
         s.runtimeErrorNumber = 0;
-        program_.platform().messageBox(text, MsgButtons::Ok, MsgIcon::Critical, caption);
+        showUnforeseenErrorBox(number);
         return;
     }
     // A half-typed exponent would hide the message; the error ends it, keeping X.
@@ -34,6 +33,17 @@ void MainWindow::showError() {
     s.startNewEntry = 1;
     s.liftDisabled = 1;
     s.errorCode = 0;
+}
+
+void MainWindow::reportUnforeseenError(int runtimeError) {
+    program_.playErrorSound();
+    showUnforeseenErrorBox(runtimeError);
+}
+
+void MainWindow::showUnforeseenErrorBox(int runtimeError) {
+    std::string text = program_.text(11502) + "\r\n" + program_.text(11501) + numberToText(runtimeError) + ": " +
+                       runtimeErrorText(runtimeError);
+    program_.platform().messageBox(text, MsgButtons::Ok, MsgIcon::Critical, caption);
 }
 
 }  // namespace nubo

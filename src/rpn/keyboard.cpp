@@ -36,6 +36,7 @@ void MainWindow::keyDown(Event& e) {
     case key::PageUp:
     case key::PageDown:
         // They browse the cash flows in cash-flow mode; otherwise nothing.
+        if (state.keypadState == stateCashFlow) flowPageKey(e.keyCode);
         break;
     default: return;
     }
@@ -51,6 +52,12 @@ void MainWindow::compactKeyDown(Event& e) {
     case key::F1 + 2: clickControl("carica"); break;
     case key::F1 + 3: clickControl("copia"); break;
     case key::F1 + 4: clickControl("incolla"); break;
+    case key::End:
+    case key::Home:
+    case key::PageUp:
+    case key::PageDown:
+        if (state.keypadState == stateCashFlow) flowPageKey(e.keyCode);
+        break;
     default: return;
     }
     e.consumed = true;

@@ -4,16 +4,25 @@
 #include "core/numfmt.h"
 #include "equations/equation_window.h"
 #include "formula/formula_bridge.h"
+#include "matrices/linear_system_window.h"
+#include "matrices/matrix_window.h"
+#include "measures/unit_conversion_window.h"
 #include "rpn/main_window_layout.h"
 #include "rpn/keyboard_list_window.h"
 #include "shell/colour_chooser.h"
 #include "shell/language.h"
 #include "shell/program.h"
+#include "vectors/vector_window.h"
 
 namespace nubo {
 
 MainWindow::MainWindow(Program& program) : Form("form1"), program_(program) {
     buildForm1Layout(*this);
+    Control& alarmTimer = add(ControlKind::Timer, "Timer2", -1, 0, 0, 0, 0);
+    alarmTimer.interval = 250;
+    alarmTimer.enabled = false;
+    // Centred between the clock and the alarm time, so the three times never run together.
+    control("Mancanti").alignment = Alignment::Center;
     createFormulaEvaluator();
     wireHandlers();
     wireAlgebraicKeypad();
@@ -35,19 +44,47 @@ void MainWindow::wireHandlers() {
     on(EventType::Click, "memorie", [this](Event&) { memoriesKey(); });
     on(EventType::Click, "numero_periodi", [this](Event&) {
         if (state.keypadState == stateDate) daysKey();
+        else if (state.cashFlowMode) flowDateKey();
         else financialKey(FinancialRegister::n);
     });
     on(EventType::Click, "interesse", [this](Event&) { financialKey(FinancialRegister::i); });
-    on(EventType::Click, "valore_attuale", [this](Event&) { financialKey(FinancialRegister::PV); });
+    on(EventType::Click, "valore_attuale", [this](Event&) {
+        if (state.cashFlowMode) flowAmountKey();
+        else financialKey(FinancialRegister::PV);
+    });
     on(EventType::Click, "movimenti_periodici", [this](Event&) { financialKey(FinancialRegister::PMT); });
-    on(EventType::Click, "valore_futuro", [this](Event&) { financialKey(FinancialRegister::FV); });
+    on(EventType::Click, "valore_futuro", [this](Event&) {
+        if (state.cashFlowMode) flowRateKey();
+        else financialKey(FinancialRegister::FV);
+    });
     on(EventType::Click, "anticipati", [this](Event&) { advanceKey(); });
     on(EventType::Click, "Leasing", [this](Event&) { leasingKey(); });
     on(EventType::Click, "canoni", [this](Event&) { advanceCountKey(); });
     on(EventType::Click, "finest_data", [this](Event&) { dateModeKey(); });
+    on(EventType::Click, "finanziaria", [this](Event&) { cashFlowModeKey(); });
+    on(EventType::Click, "ammortamento", [this](Event&) { amortizationKey(); });
+    on(EventType::Click, "Stampa", [this](Event&) { cashFlowListKey(); });
+    on(EventType::Click, "Sveglia", [this](Event&) { bellKey(); });
+    on(EventType::Timer, "Timer2", [this](Event&) { alarmTick(); });
+    on(EventType::Click, "misure", [this](Event&) {
+        program_.playKeySound();
+        program_.unitConversionWindow().open();
+    });
     onMenu("eur", [this](Event&) { setDateFormat(false); });
     onMenu("usa", [this](Event&) { setDateFormat(true); });
     onMenu("cal", [this](Event&) { openCalendar(); });
+    on(EventType::Click, "matrici", [this](Event&) {
+        program_.playKeySound();
+        program_.matrixWindow().open();
+    });
+    on(EventType::Click, "sistema", [this](Event&) {
+        program_.playKeySound();
+        program_.linearSystemWindow().open();
+    });
+    on(EventType::Click, "vettori", [this](Event&) {
+        program_.playKeySound();
+        program_.vectorWindow().open();
+    });
     on(EventType::Click, "complessi", [this](Event&) {
         program_.playKeySound();
         focusEnter();
@@ -148,6 +185,7 @@ void MainWindow::onLoad() {
     state.leftJustify = settings.leftJustified ? -1 : 0;
     control("visualizzatore").alignment = state.leftJustify ? Alignment::Left : Alignment::Right;
     menu("sinistra").checked = state.leftJustify != 0;
+    restoreAlarm();
     showX();
     focusEnter();
 }

@@ -6,16 +6,21 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/form.h"
+#include "finance/alarm_clock.h"
 #include "finance/dates.h"
+#include "finance/output_dialog.h"
 #include "rpn/calc_state.h"
 
 namespace nubo {
 
 class Program;
 class FormulaEvaluator;
+class TabPage;
 
 enum class FinancialRegister { n, i, PV, PMT, FV };
 
@@ -91,6 +96,9 @@ public:
     void showAlgebraicKeypad(bool on);
     void insertAtCursor(const std::string& text);
     FormulaEvaluator& formula() { return *formula_; }
+    // The progress display of a computation (bars and Stop); hiding it
+    // enables the display box and the keypad again.
+    void showProgress(bool visible);
 
     // Date mode.
     void dateModeKey();
@@ -103,8 +111,48 @@ public:
     // The weekday label of the date in slot 0.
     void showWeekday();
 
+    // Amortization plan: "&Amm", its output choices and the table window's rows.
+    OutputSettings output;
+    void amortizationKey();
+    // The rows under the table window's heading: the plan or the cash flows.
+    void drawTableRows(TabPage& page);
+
+    // Cash-flow mode.
+    void cashFlowModeKey();
+    void flowDateKey();
+    void flowAmountKey();
+    void flowRateKey();
+    void flowRunKey();
+    // Browsing: "&avanti" (+1), "i&ndietro" (-1).
+    void flowStepKey(int step);
+    // End, Home, Page Up, Page Down in cash-flow mode.
+    void flowPageKey(int keyCode);
+    void clearFlows();
+    void cashFlowListKey();
+    // The captions the keys take in cash-flow mode, in the current language.
+    void showCashFlowCaptions();
+
+    // The alarm clock: the bell `Sveglia`, the timer `Timer2` and its labels.
+    AlarmState alarm;
+    void bellKey();
+    void alarmTick();
+    // Cancels the alarm: bell without border, labels hidden, timer stopped.
+    void cancelAlarm();
+    // Sets the alarm at `moment` (days since the platform's day zero).
+    void setAlarm(double moment, bool recurring);
+    // At start: a saved alarm resumes.
+    void restoreAlarm();
+
+    // The output, cash-flow and alarm fields for scenario checks.
+    std::optional<StateValue> stateField(const std::string& name, int index) const override;
+
     // Reports `state.errorCode` / `state.runtimeErrorNumber`.
     void showError();
+    // The error sound and the unforeseen-error message box of a run-time error
+    // number, for the tool windows' arithmetic failures.
+    void reportUnforeseenError(int runtimeError);
+    // The calculator-wide angle unit, as the key `rad_f` switches it.
+    void setRadiansMode(bool radians);
     // The run-time library's text of a run-time error number (5, 6, 11).
     std::string runtimeErrorText(int number) const;
 
@@ -121,6 +169,7 @@ private:
     // Ends the key with an arithmetic failure of the platform: the message box of
     // the power keys (lastX kept, stack unchanged).
     void reportPowerFailure(int runtimeError);
+    void showUnforeseenErrorBox(int runtimeError);
     // A two-number result that left the double range: the unforeseen-error report.
     bool rejectNonFinite(double result);
     // The first key of a number: the automatic lift and a fresh entry, as the flags say.
@@ -146,6 +195,27 @@ private:
     void dateRecalled();
     void showDateSlot(bool paddedYear);  // the year in four places, or as it is
     void showDateOrCount(const char* pattern);
+    // Cash-flow pieces.
+    void cashFlowTyping(const std::string& keyText);
+    void showFlow(int k);
+    // The date or day count of movement k as the labels show it.
+    std::string flowDateText(int k);
+    // Refuses the 601st movement; true when refused.
+    bool flowIndexFull();
+    void advanceFlow();
+    void drawAmortizationRows(TabPage& page);
+    void drawCashFlowRows(TabPage& page);
+    void printAmortization();
+    void printCashFlows();
+    void writeAmortizationCsv();
+    void writeCashFlowCsv();
+    // Asks for a CSV file name and writes `rows`; says where it went.
+    void saveCsv(const std::vector<std::vector<std::string>>& rows);
+    void printPageHeading(TabPage& page);
+    void sortFlowsByDate(int last);
+    // A run-time failure (5, 6, 11) reported through the error routine.
+    void reportRuntimeError(int number);
+    void showAlarmLabels(bool shown);
     bool restoringState_ = false;
     void setExponent(double exponent);
     std::string format(double v, const char* pattern);
@@ -170,7 +240,6 @@ private:
     void setConstantsNaming(bool constants);
     void applyAngleUnit();
     void toggleEnlargedBox();
-    void showProgress(bool visible);
     // The error routine's part for the algebraic keypad: the result box shows it.
     void showFormulaError();
 

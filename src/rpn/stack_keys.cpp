@@ -197,7 +197,7 @@ void MainWindow::operationKey(int index) {
         break;
     }
     case 8: {  // "y^x"; in cash-flow mode it steps forward through the flows
-        if (ks == stateCashFlow) return;
+        if (ks == stateCashFlow) return flowStepKey(1);
         ks = stateNormal;
         s.lastX = s.X;
         double r = std::pow(s.Y, s.X);
@@ -219,7 +219,7 @@ void MainWindow::operationKey(int index) {
         break;
     }
     case 10: {  // square root; in cash-flow mode it steps backward
-        if (ks == stateCashFlow) return;
+        if (ks == stateCashFlow) return flowStepKey(-1);
         if (s.X < 0) return error(16);
         s.lastX = s.X;
         s.X = std::sqrt(s.X);
@@ -229,7 +229,7 @@ void MainWindow::operationKey(int index) {
     }
     case 11:    // "Ln"
     case 12: {  // "Log"; in cash-flow mode it clears the flows
-        if (index == 12 && ks == stateCashFlow) return;
+        if (index == 12 && ks == stateCashFlow) return clearFlows();
         if (index == 11) zeroUnless({stateCashFlow});
         if (s.X == 0) return error(2);
         if (s.X < 0) return error(14);
@@ -292,6 +292,7 @@ void MainWindow::operationKey(int index) {
         break;
     default:  // ":" types the date separator in date mode
         if (ks == stateDate) dateTyping("/");
+        else if (ks == stateCashFlow) cashFlowTyping("/");
         break;
     }
 }

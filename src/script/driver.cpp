@@ -124,6 +124,8 @@ bool HeadlessDriver::choose(Form& form, const std::string& control, int index, i
         *why = r;
         return false;
     }
+    // A drop-down list is opened first, as a user does: it may rebuild its entries.
+    form.dropDown(control, index);
     if (!form.chooseItem(control, index, item)) {
         *why = "no list entry " + std::to_string(item);
         return false;

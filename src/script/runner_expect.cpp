@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <ostream>
 #include <sstream>
 
@@ -15,6 +16,41 @@
 namespace nubo {
 
 using namespace scenario;
+
+namespace {
+// Blanks at either end removed, runs of blanks inside made one.
+std::string normalisedLine(const std::string& text) {
+    std::string out;
+    bool blank = false;
+    for (char c : text) {
+        if (c == ' ' || c == '\t') {
+            blank = true;
+            continue;
+        }
+        if (blank && !out.empty()) out += ' ';
+        blank = false;
+        out += c;
+    }
+    return out;
+}
+
+// The lines of text a window's picture boxes draw: texts at one height, left to right.
+std::vector<std::string> drawnLines(const Form& form) {
+    std::map<int, std::multimap<int, std::string>> rows;
+    for (const auto& c : form.controls()) {
+        if (c->kind != ControlKind::PictureBox || !form.effectivelyVisible(*c)) continue;
+        for (const DrawOp& op : c->drawing)
+            if (op.kind == DrawOp::Text) rows[c->top + op.y1].emplace(c->left + op.x1, op.text);
+    }
+    std::vector<std::string> lines;
+    for (const auto& [y, pieces] : rows) {
+        std::string l;
+        for (const auto& [x, text] : pieces) l += (l.empty() ? "" : " ") + text;
+        lines.push_back(l);
+    }
+    return lines;
+}
+}  // namespace
 
 void ScenarioRunner::expect(const Line& line, const std::vector<std::string>& a) {
     std::vector<std::string> w;
@@ -125,6 +161,28 @@ void ScenarioRunner::expect(const Line& line, const std::vector<std::string>& a)
         bool shownNow = f && f->loaded() && f->shown;
         if ((a[2] == "true") != shownNow)
             fail(line, "expected shown " + a[1] + " " + a[2] + " got " + (shownNow ? "true" : "false"));
+    } else if (what == "printed" || what == "drawn") {
+        // A line printed since the scenario began, or drawn now by a window: its
+        // texts at one height, left to right, with runs of blanks made one.
+        const bool drawn = what == "drawn";
+        const std::size_t at = drawn ? 2 : 1;
+        if (a.size() <= at) return fail(line, drawn ? "expect drawn FORM TEXT" : "expect printed TEXT");
+        const bool contains = a[at] == "contains" && !isQuoted(at);
+        const std::string expected = normalisedLine(contains ? (a.size() > at + 1 ? a[at + 1] : "") : a[at]);
+        std::vector<std::string> lines;
+        if (drawn) {
+            Form* f = formNamed(line, a[1]);
+            if (!f) return;
+            lines = drawnLines(*f);
+        } else {
+            lines = platform_->printed;
+        }
+        for (const std::string& l : lines) {
+            const std::string got = normalisedLine(l);
+            if (contains ? got.find(expected) != std::string::npos : got == expected) return;
+        }
+        fail(line, "expected " + what + " " + std::string(contains ? "containing " : "") + shown(expected) +
+                       " got " + (lines.empty() ? std::string("nothing") : std::to_string(lines.size()) + " other lines"));
     } else if (what == "running") {
         if (a.size() < 2) return fail(line, "expect running true|false");
         bool r = program_ && program_->running();

@@ -59,6 +59,7 @@ void applyLanguage(Program& program) {
         if (c.isMenu) f.menu(c.name).caption = text;
         else f.control(c.name, c.index).caption = text;
     }
+    if (f.state.cashFlowMode) f.showCashFlowCaptions();
     if (f.state.dateMode) {
         f.control("numero_periodi").caption = program.text(67);
         f.showCalendarLabel();

@@ -1,8 +1,18 @@
 #include "shell/program.h"
 
+#include "finance/alarm_window.h"
 #include "complex/complex_window.h"
 #include "equations/equation_window.h"
 #include "finance/calendar_window.h"
+#include "formula/graph_window.h"
+#include "formula/integration_dialog.h"
+#include "finance/output_dialog.h"
+#include "finance/table_window.h"
+#include "matrices/linear_system_window.h"
+#include "matrices/matrix_window.h"
+#include "vectors/vector_window.h"
+#include "measures/rate_table_window.h"
+#include "measures/unit_conversion_window.h"
 #include "rpn/main_window.h"
 #include "rpn/memories_window.h"
 #include "rpn/registers_window.h"
@@ -37,6 +47,17 @@ bool Program::startUp() {
     aboutBox_ = std::make_unique<AboutBox>(*this);
     keyboardListWindow_ = std::make_unique<KeyboardListWindow>(*this);
     colourChooser_ = std::make_unique<ColourChooser>(*this);
+    integrationDialog_ = std::make_unique<IntegrationDialog>(*this);
+    graphWindow_ = std::make_unique<GraphWindow>(*this);
+    outputDialog_ = std::make_unique<AmortizationOutputDialog>(*this, mainWindow_->output);
+    tableWindow_ = std::make_unique<TableWindow>(*this, mainWindow_->output);
+    alarmWindow_ = std::make_unique<AlarmWindow>(*this);
+    matrixWindow_ = std::make_unique<MatrixWindow>(*this);
+    linearSystemWindow_ = std::make_unique<LinearSystemWindow>(*this);
+    vectorWindow_ = std::make_unique<VectorWindow>(*this);
+    unitConversionWindow_ = std::make_unique<UnitConversionWindow>(*this);
+    currencyRatesWindow_ = std::make_unique<RateTableWindow>(*this, true);
+    otherRatesWindow_ = std::make_unique<RateTableWindow>(*this, false);
     complexWindow_ = std::make_unique<ComplexWindow>(*this);
     equationWindow_ = std::make_unique<EquationWindow>(*this);
     running_ = true;
@@ -135,6 +156,9 @@ void Program::shutDown() {
     settings.displayFore = colourToSingle(displayFore);
     settings.calculatorFore = colourToSingle(calculatorFore);
     settings.leftJustified = main.state.leftJustify ? -1 : 0;
+    settings.alarmSet = main.alarm.alarmOn ? -1 : 0;
+    settings.alarmRecurring = main.alarm.alarmOn && main.alarm.alarmRecurring ? -1 : 0;
+    settings.alarmTime = main.alarm.alarmOn ? std::optional<double>(main.alarm.alarmMoment) : std::nullopt;
     writeSettings({ReservedRecord, AlgebraicActiveRecord, PageRecord, DisplayBackRecord, CalculatorBackRecord,
                    DisplayForeRecord, CalculatorForeRecord, LeftJustifiedRecord, AlarmTimeRecord, AlarmSetRecord,
                    AlarmRecurringRecord});
@@ -145,7 +169,16 @@ void Program::shutDown() {
     // The other windows close before the main window.
     registersWindow_->unload();
     calendarWindow_->unload();
+    integrationDialog_->unload();
+    graphWindow_->unload();
     memoriesWindow_->unload();
+    tableWindow_->unload();
+    matrixWindow_->unload();
+    linearSystemWindow_->unload();
+    vectorWindow_->unload();
+    unitConversionWindow_->unload();
+    currencyRatesWindow_->unload();
+    otherRatesWindow_->unload();
     complexWindow_->unload();
     equationWindow_->unload();
     if (keyboardListWindow_->loaded()) keyboardListWindow_->close();
@@ -186,6 +219,12 @@ std::vector<Form*> Program::forms() {
     for (Form* f : std::initializer_list<Form*>{splashWindow_.get(), mainWindow_.get(), registersWindow_.get(), memoriesWindow_.get(),
                                                        calendarWindow_.get(), aboutBox_.get(),
                                                        keyboardListWindow_.get(), colourChooser_.get(),
+                                                       integrationDialog_.get(), graphWindow_.get(),
+                                                       outputDialog_.get(), tableWindow_.get(), alarmWindow_.get(),
+                                                       matrixWindow_.get(), linearSystemWindow_.get(),
+                                                       vectorWindow_.get(),
+                                                       unitConversionWindow_.get(), currencyRatesWindow_.get(),
+                                                       otherRatesWindow_.get(),
                                                        complexWindow_.get(), equationWindow_.get()})
         if (f) all.push_back(f);
     return all;

@@ -26,6 +26,16 @@ class CalendarWindow;
 class AboutBox;
 class KeyboardListWindow;
 class ColourChooser;
+class IntegrationDialog;
+class GraphWindow;
+class AmortizationOutputDialog;
+class TableWindow;
+class AlarmWindow;
+class MatrixWindow;
+class LinearSystemWindow;
+class VectorWindow;
+class UnitConversionWindow;
+class RateTableWindow;
 class ComplexWindow;
 class EquationWindow;
 
@@ -87,6 +97,17 @@ public:
     AboutBox& aboutBox() { return *aboutBox_; }
     KeyboardListWindow& keyboardListWindow() { return *keyboardListWindow_; }
     ColourChooser& colourChooser() { return *colourChooser_; }
+    IntegrationDialog& integrationDialog() { return *integrationDialog_; }
+    GraphWindow& graphWindow() { return *graphWindow_; }
+    AmortizationOutputDialog& outputDialog() { return *outputDialog_; }
+    TableWindow& tableWindow() { return *tableWindow_; }
+    AlarmWindow& alarmWindow() { return *alarmWindow_; }
+    MatrixWindow& matrixWindow() { return *matrixWindow_; }
+    LinearSystemWindow& linearSystemWindow() { return *linearSystemWindow_; }
+    VectorWindow& vectorWindow() { return *vectorWindow_; }
+    UnitConversionWindow& unitConversionWindow() { return *unitConversionWindow_; }
+    RateTableWindow& currencyRatesWindow() { return *currencyRatesWindow_; }
+    RateTableWindow& otherRatesWindow() { return *otherRatesWindow_; }
     ComplexWindow& complexWindow() { return *complexWindow_; }
     EquationWindow& equationWindow() { return *equationWindow_; }
     // The complex memories A-D, shared by the complex and equation windows.
@@ -119,6 +140,17 @@ private:
     std::unique_ptr<AboutBox> aboutBox_;
     std::unique_ptr<KeyboardListWindow> keyboardListWindow_;
     std::unique_ptr<ColourChooser> colourChooser_;
+    std::unique_ptr<IntegrationDialog> integrationDialog_;
+    std::unique_ptr<GraphWindow> graphWindow_;
+    std::unique_ptr<AmortizationOutputDialog> outputDialog_;
+    std::unique_ptr<TableWindow> tableWindow_;
+    std::unique_ptr<AlarmWindow> alarmWindow_;
+    std::unique_ptr<MatrixWindow> matrixWindow_;
+    std::unique_ptr<LinearSystemWindow> linearSystemWindow_;
+    std::unique_ptr<VectorWindow> vectorWindow_;
+    std::unique_ptr<UnitConversionWindow> unitConversionWindow_;
+    std::unique_ptr<RateTableWindow> currencyRatesWindow_;
+    std::unique_ptr<RateTableWindow> otherRatesWindow_;
     std::unique_ptr<ComplexWindow> complexWindow_;
     std::unique_ptr<EquationWindow> equationWindow_;
     bool running_ = false;

@@ -61,7 +61,8 @@ TEST(TextTable, EveryIdTheCodeAsksForHasItsFourLanguages) {
     ASSERT_TRUE(t.load(resourceDir() / "texts.tsv"));
     // Literal ids in calls such as text(4025) or text(77 + w), and the ids of
     // the caption tables ({"name", 16000, ...} and {10, "salva", ...}).
-    const std::regex call(R"(text\((\d+))"), tableRow(R"(\{\s*(\d{2,5}),\s*"|\{"\w+",\s*(\d{4,5}),)");
+    // Record readers call io.text(record, field): those numbers are records, not texts.
+    const std::regex call(R"((\bio\.)?text\((\d+))"), tableRow(R"(\{\s*(\d{2,5}),\s*"|\{"\w+",\s*(\d{4,5}),)");
     std::set<int> ids;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(NUBO_TEST_DIR) / ".." / "src")) {
         if (entry.path().extension() != ".cpp") continue;
@@ -69,8 +70,9 @@ TEST(TextTable, EveryIdTheCodeAsksForHasItsFourLanguages) {
         std::stringstream text;
         text << in.rdbuf();
         const std::string code = text.str();
-        for (std::sregex_iterator it(code.begin(), code.end(), call), end; it != end; ++it) ids.insert(std::stoi((*it)[1]));
-        if (entry.path().filename() == "language.cpp" || entry.path().filename() == "colori.cpp")
+        for (std::sregex_iterator it(code.begin(), code.end(), call), end; it != end; ++it)
+            if (!(*it)[1].matched) ids.insert(std::stoi((*it)[2]));
+        if (entry.path().filename() == "language.cpp" || entry.path().filename() == "colour_chooser.cpp")
             for (std::sregex_iterator it(code.begin(), code.end(), tableRow), end; it != end; ++it)
                 ids.insert(std::stoi((*it)[1].matched ? (*it)[1].str() : (*it)[2].str()));
     }

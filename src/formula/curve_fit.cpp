@@ -1,0 +1,105 @@
+#include "formula/curve_fit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "formula/value_text.h"
+
+namespace nubo {
+
+namespace {
+
+constexpr int invalidArgument = 5, overflow = 6, divisionByZero = 11;
+
+struct Failed {
+    int error;
+};
+
+double checked(double v) {
+    if (!std::isfinite(v)) throw Failed{overflow};
+    return v;
+}
+
+double logOf(double v) {
+    if (!(v > 0)) throw Failed{invalidArgument};
+    return std::log(v);
+}
+
+double divide(double a, double b) {
+    if (b == 0) throw Failed{a == 0 ? overflow : divisionByZero};  // 0/0 is an overflow on the original platform
+    return checked(a / b);
+}
+
+struct Line {
+    double slope, intercept, r2;
+};
+
+// The least-squares line through (u, v) with the sums of the fitting rules.
+Line leastSquares(const std::vector<double>& u, const std::vector<double>& v) {
+    const double n = static_cast<double>(u.size());
+    double su = 0, sv = 0, suv = 0, suu = 0, svv = 0;
+    for (std::size_t i = 0; i < u.size(); ++i) {
+        su = checked(su + u[i]);
+        sv = checked(sv + v[i]);
+        suv = checked(suv + u[i] * v[i]);
+        suu = checked(suu + u[i] * u[i]);
+        svv = checked(svv + v[i] * v[i]);
+    }
+    const double sxy = checked(suv - su * sv / n);
+    const double sxx = checked(suu - su * su / n);
+    const double syy = checked(svv - sv * sv / n);
+    const double slope = divide(sxy, sxx);
+    const double intercept = checked((sv - slope * su) / n);
+    // Points on a horizontal line fit it exactly: r^2 is 0/0 there; report it
+    // as the failure the original platform raised.
+    const double r2 = divide(checked(sxy * sxy), checked(sxx * syy));
+    return {slope, intercept, r2};
+}
+
+std::string plusTerm(double v) { return (v < 0 ? "" : "+") + valueText(v); }
+
+}  // namespace
+
+std::variant<std::array<CurveFit, 4>, FitFailure> fitCurves(const std::vector<double>& x, const std::vector<double>& y) {
+    try {
+        if (x.size() < 2 || y.size() != x.size()) throw Failed{overflow};
+        std::vector<double> lx, ly;
+        for (double v : x) lx.push_back(logOf(v));
+        for (double v : y) ly.push_back(logOf(v));
+        std::array<CurveFit, 4> fits;
+        const Line lin = leastSquares(x, y);
+        fits[0] = {valueText(lin.intercept) + plusTerm(lin.slope) + "*x", lin.r2};
+        const Line ex = leastSquares(x, ly);
+        fits[1] = {valueText(checked(std::exp(ex.intercept))) + "*e^(" + valueText(ex.slope) + "*x)", ex.r2};
+        const Line lg = leastSquares(lx, y);
+        fits[2] = {valueText(lg.intercept) + "+" + valueText(lg.slope) + "*Lnx", lg.r2};
+        const Line pw = leastSquares(lx, ly);
+        fits[3] = {valueText(checked(std::exp(pw.intercept))) + "*x^" + valueText(pw.slope), pw.r2};
+        // Neighbours change places while r^2 increases, as a bubble sort does.
+        for (std::size_t pass = 0; pass < fits.size(); ++pass)
+            for (std::size_t i = 0; i + 1 < fits.size(); ++i)
+                if (fits[i + 1].r2 > fits[i].r2) std::swap(fits[i], fits[i + 1]);
+        return fits;
+    } catch (const Failed& f) {
+        return FitFailure{f.error};
+    }
+}
+
+DataRange dataRange(const std::vector<double>& x, const std::vector<double>& y) {
+    auto span = [](const std::vector<double>& v, double& lo, double& hi) {
+        lo = v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+        hi = v.empty() ? 1 : *std::max_element(v.begin(), v.end());
+        double margin = (hi - lo) / 10;
+        if (!(margin > 0) || !std::isfinite(margin)) margin = std::max(std::fabs(hi) / 10, 1.0);
+        if (!std::isfinite(margin)) margin = 0;
+        lo -= margin;
+        hi += margin;
+    };
+    DataRange r{};
+    span(x, r.xmin, r.xmax);
+    span(y, r.ymin, r.ymax);
+    return r;
+}
+
+}  // namespace nubo
