@@ -4,16 +4,12 @@
 
 #include "complex/complex_window.h"
 #include "complex/tool_numbers.h"
-#include "core/recordfile.h"
-#include "files/record_fields.h"
+#include "complex/state_file_records.h"
+#include "matrices/window_records.h"
 #include "files/tool_records.h"
 #include "shell/program.h"
 
 namespace nubo {
-
-namespace {
-const char* const stateFileName = "nubo.mcd";
-}  // namespace
 
 ComplexWindowRecords ComplexWindow::toRecords() const {
     ComplexWindowRecords r;
@@ -84,39 +80,13 @@ void ComplexWindow::fromRecords(const ComplexWindowRecords& r) {
 }
 
 void ComplexWindow::readRecords() {
-    Platform& platform = program_.platform();
-    platform.setMousePointer(MousePointer::Hourglass);
+    // Field changes while the records are applied are the program's, not typing.
     changeGuard = true;
-    RecordFile file(stateRecordLength);
-    std::string error;
-    const bool opened = file.load(platform.dataDir() / stateFileName, &error);
     ComplexWindowRecords records = toRecords();
-    bool clean = opened;
-    // A file that ends before the window's records never held them: the window starts afresh.
-    if (opened && file.recordCount() >= ComplexWindowRecords::first) {
-        FieldReader in(file);
-        records.read(in);
-        clean = in.clean();
-        fromRecords(records);
-    }
+    if (readStateRecords(program_, caption, records)) fromRecords(records);
     changeGuard = false;
-    platform.setMousePointer(MousePointer::Default);
-    if (!clean) platform.messageBox(program_.text(4025), MsgButtons::Ok, MsgIcon::Exclamation, caption);
 }
 
-void ComplexWindow::writeRecords() {
-    Platform& platform = program_.platform();
-    platform.setMousePointer(MousePointer::Hourglass);
-    const std::filesystem::path path = platform.dataDir() / stateFileName;
-    RecordFile file(stateRecordLength);
-    bool ok = file.load(path);
-    if (ok) {
-        FieldWriter out(file);
-        toRecords().write(out);
-        ok = out.ok() && file.save(path);
-    }
-    platform.setMousePointer(MousePointer::Default);
-    if (!ok) platform.messageBox(program_.text(4025), MsgButtons::Ok, MsgIcon::Exclamation, caption);
-}
+void ComplexWindow::writeRecords() { writeWindowRecords(program_, toolStateFileName, toRecords()); }
 
 }  // namespace nubo

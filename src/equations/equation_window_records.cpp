@@ -4,9 +4,9 @@
 #include <string>
 
 #include "complex/tool_numbers.h"
-#include "core/recordfile.h"
+#include "complex/state_file_records.h"
+#include "matrices/window_records.h"
 #include "equations/equation_window.h"
-#include "files/record_fields.h"
 #include "files/tool_records.h"
 #include "shell/program.h"
 
@@ -14,7 +14,6 @@ namespace nubo {
 
 namespace {
 
-const char* const stateFileName = "nubo.mcd";
 const char* const boxNames[5] = {"Text1", "Text2", "Text3", "Text4", "Text5"};
 const char* const storedKeys[10] = {"mem2", "mem3", "mem4", "copia1b", "copia2a",
                                     "copia2b", "copia3a", "copia3b", "copia4a", "copia4b"};
@@ -115,36 +114,10 @@ void EquationWindow::fromRecords(const EquationWindowRecords& r) {
 }
 
 void EquationWindow::readRecords() {
-    Platform& platform = program_.platform();
-    platform.setMousePointer(MousePointer::Hourglass);
-    RecordFile file(stateRecordLength);
-    const bool opened = file.load(platform.dataDir() / stateFileName);
-    bool clean = opened;
-    // A file that ends before the window's records never held them: the window starts afresh.
-    if (opened && file.recordCount() >= EquationWindowRecords::first) {
-        EquationWindowRecords records = toRecords();
-        FieldReader in(file);
-        records.read(in);
-        clean = in.clean();
-        fromRecords(records);
-    }
-    platform.setMousePointer(MousePointer::Default);
-    if (!clean) platform.messageBox(program_.text(4025), MsgButtons::Ok, MsgIcon::Exclamation, caption);
+    EquationWindowRecords records = toRecords();
+    if (readStateRecords(program_, caption, records)) fromRecords(records);
 }
 
-void EquationWindow::writeRecords() {
-    Platform& platform = program_.platform();
-    platform.setMousePointer(MousePointer::Hourglass);
-    const std::filesystem::path path = platform.dataDir() / stateFileName;
-    RecordFile file(stateRecordLength);
-    bool ok = file.load(path);
-    if (ok) {
-        FieldWriter out(file);
-        toRecords().write(out);
-        ok = out.ok() && file.save(path);
-    }
-    platform.setMousePointer(MousePointer::Default);
-    if (!ok) platform.messageBox(program_.text(4025), MsgButtons::Ok, MsgIcon::Exclamation, caption);
-}
+void EquationWindow::writeRecords() { writeWindowRecords(program_, toolStateFileName, toRecords()); }
 
 }  // namespace nubo
