@@ -1,6 +1,8 @@
 #include "rpn/main_window.h"
 
+#include "complex/complex_window.h"
 #include "core/numfmt.h"
+#include "equations/equation_window.h"
 #include "formula/formula_bridge.h"
 #include "matrices/linear_system_window.h"
 #include "matrices/matrix_window.h"
@@ -87,6 +89,15 @@ void MainWindow::wireHandlers() {
     on(EventType::Click, "vettori", [this](Event&) {
         program_.playKeySound();
         program_.vectorWindow().open();
+    });
+    on(EventType::Click, "complessi", [this](Event&) {
+        program_.playKeySound();
+        focusEnter();
+        program_.complexWindow().open();
+    });
+    on(EventType::Click, "funzioni", [this](Event&) {
+        program_.playKeySound();
+        program_.equationWindow().open();
     });
     on(EventType::DblClick, "calend", [this](Event&) { openCalendar(); });
     on(EventType::Click, "off", [this](Event&) {

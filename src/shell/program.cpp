@@ -7,6 +7,8 @@
 #include "files/save_formulas_dialog.h"
 #include "files/state_file.h"
 #include "finance/alarm_window.h"
+#include "complex/complex_window.h"
+#include "equations/equation_window.h"
 #include "finance/calendar_window.h"
 #include "formula/graph_window.h"
 #include "formula/integration_dialog.h"
@@ -74,6 +76,8 @@ bool Program::startUp() {
     unitConversionWindow_ = std::make_unique<UnitConversionWindow>(*this);
     currencyRatesWindow_ = std::make_unique<RateTableWindow>(*this, true);
     otherRatesWindow_ = std::make_unique<RateTableWindow>(*this, false);
+    complexWindow_ = std::make_unique<ComplexWindow>(*this);
+    equationWindow_ = std::make_unique<EquationWindow>(*this);
     running_ = true;
     for (Form* f : forms()) {
         f->clipboard = &platform_;
@@ -245,6 +249,8 @@ void Program::shutDown() {
     unitConversionWindow_->unload();
     currencyRatesWindow_->unload();
     otherRatesWindow_->unload();
+    complexWindow_->unload();
+    equationWindow_->unload();
     if (keyboardListWindow_->loaded()) keyboardListWindow_->close();
     main.state.registersWindowShown = registersShown;
     main.state.memoriesWindowShown = memoriesShown;
@@ -293,7 +299,8 @@ std::vector<Form*> Program::forms() {
                                                        matrixWindow_.get(), linearSystemWindow_.get(),
                                                        vectorWindow_.get(),
                                                        unitConversionWindow_.get(), currencyRatesWindow_.get(),
-                                                       otherRatesWindow_.get()})
+                                                       otherRatesWindow_.get(),
+                                                       complexWindow_.get(), equationWindow_.get()})
         if (f) all.push_back(f);
     return all;
 }

@@ -2,12 +2,14 @@
 // program-wide settings and every window. Tests create as many as they like.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "complex/complex_math.h"
 #include "core/form.h"
 #include "core/platform.h"
 #include "core/texttable.h"
@@ -40,6 +42,8 @@ class LinearSystemWindow;
 class VectorWindow;
 class UnitConversionWindow;
 class RateTableWindow;
+class ComplexWindow;
+class EquationWindow;
 
 class Program {
 public:
@@ -119,6 +123,10 @@ public:
     UnitConversionWindow& unitConversionWindow() { return *unitConversionWindow_; }
     RateTableWindow& currencyRatesWindow() { return *currencyRatesWindow_; }
     RateTableWindow& otherRatesWindow() { return *otherRatesWindow_; }
+    ComplexWindow& complexWindow() { return *complexWindow_; }
+    EquationWindow& equationWindow() { return *equationWindow_; }
+    // The complex memories A-D, shared by the complex and equation windows.
+    std::array<ComplexValue, 4> complexMemories{};
     // The keyboard list window.
     bool keyboardListShown();
     void toggleKeyboardListCompact();
@@ -173,6 +181,8 @@ private:
     std::unique_ptr<UnitConversionWindow> unitConversionWindow_;
     std::unique_ptr<RateTableWindow> currencyRatesWindow_;
     std::unique_ptr<RateTableWindow> otherRatesWindow_;
+    std::unique_ptr<ComplexWindow> complexWindow_;
+    std::unique_ptr<EquationWindow> equationWindow_;
     bool running_ = false;
     bool shuttingDown_ = false;
     bool settingsFileUsable_ = true;
