@@ -159,7 +159,11 @@ MainStateRecords StateFile::capture()
     FormulaEvaluator& ev = main.formula();
     r.angleFactor = ev.angleFactor;
     r.settingsReserved = program_.settings.reserved;
-    r.complexMemories = complexMemories;
+    // The complex memories A-D belong to the program: the complex and equation windows fill them.
+    for (std::size_t m = 0; m < 4; ++m) {
+        r.complexMemories.modulus[m] = program_.complexMemories[m].modulus;
+        r.complexMemories.angle[m] = program_.complexMemories[m].angle;
+    }
     r.alwaysOnTop = program_.alwaysOnTop ? -1 : 0;
     r.pageFlags.currentPage = static_cast<int16_t>(ev.currentPage);
     r.pageFlags.constantsNaming = ev.constantsNaming ? -1 : 0;
@@ -198,6 +202,8 @@ void StateFile::apply(const MainStateRecords& r, StateFileKind kind)
     program_.notesWindow().restoreShownFlag(r.notesWindowShown != 0);
     program_.settings.reserved = r.settingsReserved;
     complexMemories = r.complexMemories;
+    for (std::size_t m = 0; m < 4; ++m)
+        program_.complexMemories[m] = {r.complexMemories.modulus[m], r.complexMemories.angle[m]};
     program_.alwaysOnTop = r.alwaysOnTop != 0;
     ev.currentPage = r.pageFlags.currentPage;
     ev.constantsNaming = r.pageFlags.constantsNaming != 0;
