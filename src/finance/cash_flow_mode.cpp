@@ -105,6 +105,9 @@ void MainWindow::cashFlowModeKey() {
         showCashFlowCaptions();
     } else {
         leaveCashFlowMode();
+        // The display may still hold a date or an amount as typed: it shows X again.
+        resetExponentView();
+        showX();
     }
     keypad.visible = true;
 }
