@@ -140,7 +140,7 @@ TEST(StateFile, FixtureLoadsAndSavesBackByteForByte)
     EXPECT_EQ(s.advanceCount, 4);
     EXPECT_EQ(s.entryText, "3.5");
     EXPECT_EQ(run.main().control("visualizzatore").caption, "3.500");
-    EXPECT_EQ(run.files().complexMemories.angle[0], 90);
+    EXPECT_EQ(run.program->complexMemories[0].angle, 90);
     EXPECT_TRUE(run.program->alwaysOnTop);
     const FormulaEvaluator& ev = run.main().formula();
     EXPECT_EQ(ev.currentPage, 2);
@@ -176,8 +176,7 @@ TEST(StateFile, KnownValuesSaveToTheFixture)
     s.R = 11;
     for (const char* label : stateCaptionLabels) run.main().control(label).caption.clear();
     run.main().control("visualizzatore").caption = "3.500";
-    run.files().complexMemories.modulus[0] = 2;
-    run.files().complexMemories.angle[0] = 90;
+    run.program->complexMemories[0] = {2, 90};
     run.program->alwaysOnTop = true;
     FormulaEvaluator& ev = run.main().formula();
     ev.angleFactor = angleFactorFor(false);
