@@ -300,4 +300,12 @@ bool FileDialog::confirmOverwrite(const fs::path& path)
                         caption) == MsgAnswer::Yes;
 }
 
+std::string FileDialog::pathToOpen()
+{
+    std::string path = control("Label1").caption;
+    if (path.empty())
+        program_.platform().messageBox(program_.text(4025), MsgButtons::Ok, MsgIcon::Exclamation, caption);
+    return path;
+}
+
 }  // namespace nubo

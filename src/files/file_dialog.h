@@ -33,6 +33,8 @@ public:
     static std::vector<std::string> volumes();
 
 protected:
+    // The path in `Label1`; empty after telling the user nothing is chosen.
+    std::string pathToOpen();
     FileDialog(Program& program, std::string name, bool saving);
 
     // The dialog's key "SALVA" or "CARICA".

@@ -16,12 +16,9 @@ void OpenDataDialog::prepare()
 void OpenDataDialog::accept()
 {
     program_.playKeySound();
-    const std::string path = control("Label1").caption;
+    const std::string path = pathToOpen();
+    if (path.empty()) return;
     Platform& p = program_.platform();
-    if (path.empty()) {
-        p.messageBox(program_.text(4025), MsgButtons::Ok, MsgIcon::Exclamation, caption);
-        return;
-    }
     p.setMousePointer(MousePointer::Hourglass);
     auto result = program_.stateFile().loadDataFile(path);
     p.setMousePointer(MousePointer::Default);

@@ -43,12 +43,9 @@ void OpenFormulasDialog::prepare()
 void OpenFormulasDialog::accept()
 {
     program_.playKeySound();
-    const std::string path = control("Label1").caption;
+    const std::string path = pathToOpen();
+    if (path.empty()) return;
     Platform& p = program_.platform();
-    if (path.empty()) {
-        p.messageBox(program_.text(4025), MsgButtons::Ok, MsgIcon::Exclamation, caption);
-        return;
-    }
     if (mode_ == Mode::Notes) {
         if (program_.notesWindow().loadFrom(path))
             close();
