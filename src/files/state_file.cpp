@@ -201,7 +201,6 @@ void StateFile::apply(const MainStateRecords& r, StateFileKind kind)
         return;
     program_.notesWindow().restoreShownFlag(r.notesWindowShown != 0);
     program_.settings.reserved = r.settingsReserved;
-    complexMemories = r.complexMemories;
     for (std::size_t m = 0; m < 4; ++m)
         program_.complexMemories[m] = {r.complexMemories.modulus[m], r.complexMemories.angle[m]};
     program_.alwaysOnTop = r.alwaysOnTop != 0;

@@ -39,8 +39,6 @@ public:
     // uscita" is set, otherwise empty until a window writes into them).
     RecordFile& records() { return image_; }
     RecordFile& vectorRecords() { return vectorImage_; }
-    // The complex memories A to D of the program (records 1907 to 1914).
-    ComplexMemoryRecords complexMemories;
 
     // Start-up: the main window's records into the model (the main window is
     // rebuilt from them once loaded), the tool windows' records checked.

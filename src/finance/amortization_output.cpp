@@ -17,16 +17,6 @@ constexpr const char* amountPattern = "#,##0.00;-#,##0.00;#,##0.00";
 // A plan longer than this would print for ever: the bound of the period search.
 constexpr double maxPrintedPeriods = 100000;
 
-TvmRegisters planRegisters(const CalcState& s) {
-    TvmRegisters r;
-    r.n = s.n;
-    r.i = s.i;
-    r.PV = s.PV;
-    r.PMT = s.PMT;
-    r.FV = s.FV;
-    r.advance = s.advanceFlag;
-    return r;
-}
 }  // namespace
 
 void MainWindow::reportRuntimeError(int number) {
@@ -60,7 +50,7 @@ void MainWindow::drawAmortizationRows(TabPage& page) {
     CalcState& s = state;
     page.newLine().at(4, "Nr.").at(12, program_.text(127)).at(38, program_.text(128)).at(65, program_.text(129));
     page.newLine();
-    const TvmRegisters r = planRegisters(s);
+    const TvmRegisters r = tvmRegisters(s);
     if (amortizationDataMissing(r)) {
         s.errorCode = 6;
         showError();
@@ -96,7 +86,7 @@ void MainWindow::printPageHeading(TabPage& page) {
 
 void MainWindow::printAmortization() {
     CalcState& s = state;
-    const TvmRegisters r = planRegisters(s);
+    const TvmRegisters r = tvmRegisters(s);
     const bool missing = amortizationDataMissing(r);
     if (!missing && s.n > maxPrintedPeriods) {
         s.errorCode = 18;
@@ -136,7 +126,7 @@ void MainWindow::printAmortization() {
 
 void MainWindow::writeAmortizationCsv() {
     CalcState& s = state;
-    const TvmRegisters r = planRegisters(s);
+    const TvmRegisters r = tvmRegisters(s);
     if (amortizationDataMissing(r) || s.n > maxPrintedPeriods) {
         s.errorCode = amortizationDataMissing(r) ? 6 : 18;
         showError();

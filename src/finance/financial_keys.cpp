@@ -22,7 +22,9 @@ double& registerOf(CalcState& s, FinancialRegister r) {
     return s.FV;
 }
 
-TvmRegisters registersOf(const CalcState& s) {
+}  // namespace
+
+TvmRegisters tvmRegisters(const CalcState& s) {
     TvmRegisters t;
     t.n = s.n;
     t.i = s.i;
@@ -34,7 +36,6 @@ TvmRegisters registersOf(const CalcState& s) {
     t.leasing = s.leasingMode != 0;
     return t;
 }
-}  // namespace
 
 void MainWindow::financialKey(FinancialRegister r) {
     program_.playKeySound();
@@ -86,7 +87,7 @@ void MainWindow::computeFinancial(FinancialRegister r) {
         s.Y = s.PV;
         s.PMT = 0;
     }
-    TvmRegisters t = registersOf(s);
+    TvmRegisters t = tvmRegisters(s);
     if (search) program_.platform().setMousePointer(MousePointer::Hourglass);
     TvmOutcome out;
     switch (r) {

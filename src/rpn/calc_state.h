@@ -92,4 +92,8 @@ struct CalcState {
     std::optional<Value> field(const std::string& name, int index = -1) const;
 };
 
+struct TvmRegisters;
+// The financial registers of the state as the time-value-of-money formulas take them.
+TvmRegisters tvmRegisters(const CalcState& s);
+
 }  // namespace nubo
