@@ -66,14 +66,24 @@ std::optional<std::string> notesFromFile(const std::string& bytes)
 std::string notesToFile(const std::string& text)
 {
     std::string out = text;
-    if (out.empty() || (out.back() != '\n' && out.back() != '\r'))
+    // Empty notes stay an empty file: a lone line end would read back as a
+    // blank line that the next save keeps.
+    if (!out.empty() && out.back() != '\n' && out.back() != '\r')
         out += "\r\n";
-    // Windows-1252 only when it keeps every character: a '?' that was not one
-    // means some character had no form there.
+    // Windows-1252 only when it keeps every character (a '?' that was not one
+    // means some character had no form there) and reads back as itself: bytes
+    // that happen to be valid UTF-8 or begin like a byte-order mark would be
+    // read as UTF-8.
+    const std::string mark = "\xEF\xBB\xBF";
     std::string narrow = utf8ToCp1252(out);
+    const bool ascii = std::all_of(narrow.begin(), narrow.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (std::count(narrow.begin(), narrow.end(), '?') == std::count(out.begin(), out.end(), '?') &&
-        cp1252ToUtf8(narrow) == out)
+        cp1252ToUtf8(narrow) == out && (ascii || !validUtf8(narrow)) && narrow.rfind(mark, 0) != 0)
         return narrow;
+    // A text that itself begins with the zero-width character of the mark
+    // keeps it behind a mark of its own, which the reader drops.
+    if (out.rfind(mark, 0) == 0)
+        out.insert(0, mark);
     return out;
 }
 

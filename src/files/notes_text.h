@@ -11,7 +11,7 @@ namespace nubo {
 // Text of a notes file as the program holds it: a byte-order mark dropped,
 // every line ended by CR LF. nullopt for a text over 16 MB.
 std::optional<std::string> notesFromFile(const std::string& bytes);
-// Bytes of a notes file; a line end added only when the text lacks one.
+// Bytes of a notes file; a line end added only when a text lacks one.
 std::string notesToFile(const std::string& text);
 
 }  // namespace nubo

@@ -392,5 +392,10 @@ TEST(Notes, FileTextsKeepCrLfAndChooseTheirEncoding)
     EXPECT_EQ(notesToFile("café\r\n"), "caf\xE9\r\n");
     EXPECT_EQ(notesToFile("π"), "π\r\n");
     EXPECT_EQ(notesToFile("a?b"), "a?b\r\n");
+    EXPECT_EQ(notesToFile(""), "");                                  // reads back empty, not a blank line
+    EXPECT_EQ(notesFromFile(""), "");
+    // Texts whose Windows-1252 bytes would read back as UTF-8 or as a mark go as UTF-8.
+    for (std::string text : {"\xC3\x83\xC2\xA9\r\n", "\xC3\xAF\xC2\xBB\xC2\xBFx\r\n", "\xEF\xBB\xBFx\r\n"})
+        EXPECT_EQ(notesFromFile(notesToFile(text)), text) << text;
     EXPECT_FALSE(notesFromFile(std::string(maxTextFileSize + 1, 'x')).has_value());
 }
