@@ -178,7 +178,15 @@ bool CompiledFormula::Compiler::compile(std::string_view formula) {
         if (!slot) return false;
         groupSlot[*o] = *slot;
     }
-    return flat(contents(0, n)).has_value();
+    if (!flat(contents(0, n))) return false;
+    // Only the values that a later step reads need their text's reading.
+    std::vector<bool> read(f_.values_.size(), false);
+    for (const Step& s : f_.steps_) {
+        if (s.kind != Kind::Result || !s.last) read[static_cast<std::size_t>(s.a)] = true;
+        if (s.kind == Kind::Operator) read[static_cast<std::size_t>(s.b)] = true;
+    }
+    for (Step& s : f_.steps_) s.readLater = read[static_cast<std::size_t>(s.to)];
+    return true;
 }
 
 // A text without parentheses: "-"? operand (operator "-"? operand)*. The
@@ -285,8 +293,8 @@ std::optional<double> CompiledFormula::signedRead(int slot, bool sign) const {
 
 CompiledFormula::Outcome CompiledFormula::run(const std::array<double, boxCount>& boxValues, double angleFactor,
                                               std::vector<double>& results) {
-    auto set = [this](int slot, double value) {
-        values_[static_cast<std::size_t>(slot)] = Value{value, fifteenDigitValue(value), value < 0};
+    auto set = [this](int slot, double value, bool readLater = true) {
+        values_[static_cast<std::size_t>(slot)] = Value{value, readLater ? fifteenDigitValue(value) : value, value < 0};
     };
     auto failed = [](const FunctionResult& r) {
         // A function's value beyond the double range is an overflow, as the
@@ -303,7 +311,7 @@ CompiledFormula::Outcome CompiledFormula::run(const std::array<double, boxCount>
         case Kind::Function: {
             const FunctionResult r = applyFunction(s.function, *a, angleFactor);
             if (!r.ok() || !std::isfinite(r.value)) return failed(r);
-            set(s.to, s.absorbSign ? -r.value : r.value);
+            set(s.to, s.absorbSign ? -r.value : r.value, s.readLater);
             break;
         }
         case Kind::Operator: {
@@ -311,7 +319,7 @@ CompiledFormula::Outcome CompiledFormula::run(const std::array<double, boxCount>
             if (!b) return Outcome{Outcome::Kind::Unsure};
             const FunctionResult r = operatorResult(s.op, *a, *b);
             if (!r.ok()) return failed(r);
-            set(s.to, r.value);
+            set(s.to, r.value, s.readLater);
             break;
         }
         case Kind::Result: {
@@ -319,7 +327,7 @@ CompiledFormula::Outcome CompiledFormula::run(const std::array<double, boxCount>
             if (!std::isfinite(value)) return Outcome{Outcome::Kind::Failed, 0, runtime::overflow};
             if (value == 0) value = 0;  // no -0
             results.push_back(value);
-            set(s.to, value);
+            set(s.to, value, s.readLater);
             break;
         }
         }

@@ -70,6 +70,7 @@ private:
         bool rightSign = false;    // a "-" before operand b
         bool absorbSign = false;   // Function: the "-" in front of a name at the start negates its value
         bool last = false;         // Result: the value of the last operation (else operand a as read)
+        bool readLater = false;    // a later step reads the value's text
         int a = 0, b = 0, to = 0;  // value slots
     };
     struct Operand;

@@ -1,6 +1,7 @@
 #include "formula/value_text.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -48,8 +49,10 @@ constexpr std::array<double, 23> powersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1e
 // of ten is exact (1E-8 <= magnitude < 1E15); false otherwise.
 bool fifteenDigits(double magnitude, double& digits, int& exponent) {
     if (!(magnitude >= 1e-8 && magnitude < 1e15)) return false;
-    // floor(log10(magnitude)) from the binary exponent, corrected below.
-    int e = static_cast<int>(std::floor((std::ilogb(magnitude)) * 0.30102999566398120));
+    // floor(log10(magnitude)) from the binary exponent (78913 / 2^18 is
+    // log10(2) from below), corrected below.
+    const int binaryExponent = static_cast<int>((std::bit_cast<std::uint64_t>(magnitude) >> 52) & 0x7ff) - 1023;
+    int e = (binaryExponent * 78913) >> 18;
     for (int tries = 0; tries < 4; ++tries) {
         const int shift = 14 - e;
         if (shift < 0 || shift > 22) return false;
@@ -64,7 +67,7 @@ bool fifteenDigits(double magnitude, double& digits, int& exponent) {
             ++e;
             continue;
         }
-        const double whole = std::floor(hi);
+        const double whole = static_cast<double>(static_cast<std::int64_t>(hi));  // 1E14 <= hi <= 1E15
         // hi's fraction is a multiple of its last place, which is larger than
         // |lo|: a fraction other than one half decides alone.
         const double half = (hi - whole) - 0.5;
