@@ -12,16 +12,6 @@ namespace nubo {
 
 using namespace syntax;
 
-// One operand of a text without parentheses: a value slot with an optional
-// "-" in front, or a name with its argument.
-struct CompiledFormula::Operand {
-    int slot = 0;
-    bool sign = false;
-    bool isName = false;
-    MathFunction function{};
-    bool argumentSign = false;
-};
-
 class CompiledFormula::Compiler {
 public:
     explicit Compiler(CompiledFormula& f) : f_(f) {}
@@ -29,13 +19,6 @@ public:
     bool compile(std::string_view formula);
 
 private:
-    struct Token {
-        enum class Kind { Number, Value, E, Name, Open, Close, Operator } kind;
-        char op = 0;
-        MathFunction function{};
-        int slot = 0;
-    };
-
     int constant(double read) {
         f_.values_.push_back(Value{read, read, read < 0});
         return static_cast<int>(f_.values_.size()) - 1;
@@ -48,19 +31,31 @@ private:
     std::optional<int> flat(const std::vector<Token>& tokens);
 
     CompiledFormula& f_;
-    std::vector<Token> tokens_;
-    // Scratch lists, kept from one text without parentheses to the next.
-    std::vector<Token> contents_;
-    std::vector<Operand> operands_, left_;
-    std::vector<char> operators_, rest_;
+    std::vector<Token>& tokens_ = f_.scratch_.tokens;
+    std::vector<Token>& contents_ = f_.scratch_.contents;
+    std::vector<Operand>& operands_ = f_.scratch_.operands;
+    std::vector<Operand>& left_ = f_.scratch_.left;
+    std::vector<char>& operators_ = f_.scratch_.operators;
+    std::vector<char>& rest_ = f_.scratch_.rest;
 };
 
 std::optional<CompiledFormula> CompiledFormula::compile(std::string_view formula) {
     CompiledFormula f;
-    f.boxSlot_.fill(-1);
-    Compiler c(f);
-    if (!c.compile(formula)) return std::nullopt;
+    if (!f.assign(formula)) return std::nullopt;
     return f;
+}
+
+bool CompiledFormula::assign(std::string_view formula) {
+    steps_.clear();
+    values_.clear();
+    boxSlot_.fill(-1);
+    boxes_.clear();
+    piSlot_ = -1;
+    Compiler c(*this);
+    if (c.compile(formula)) return true;
+    steps_.clear();
+    boxes_.clear();
+    return false;
 }
 
 // The tokens of the text as the substitution pass leaves it: names copied
@@ -137,15 +132,21 @@ bool CompiledFormula::Compiler::tokenize(std::string_view text) {
 // The groups in the evaluator's order, the last "(" first, then the rest.
 bool CompiledFormula::Compiler::compile(std::string_view formula) {
     if (formula.size() > maxLength) return false;
-    const std::string compact = withoutSpaces(formula);
-    tokens_.reserve(compact.size());
-    f_.values_.reserve(compact.size());
-    f_.steps_.reserve(compact.size() / 2);
+    Scratch& scratch = f_.scratch_;
+    std::string& compact = scratch.compact;
+    compact.clear();
+    for (char c : formula)
+        if (c != ' ') compact += c;
+    tokens_.clear();
     if (!tokenize(compact)) return false;
     const std::size_t n = tokens_.size();
-    std::vector<std::size_t> close(n, 0), opens;
+    std::vector<std::size_t>& close = scratch.close;
+    std::vector<std::size_t>& opens = scratch.opens;
+    close.assign(n, 0);
+    opens.clear();
     {
-        std::vector<std::size_t> stack;
+        std::vector<std::size_t>& stack = scratch.stack;
+        stack.clear();
         for (std::size_t i = 0; i < n; ++i) {
             if (tokens_[i].kind == Token::Kind::Open) {
                 stack.push_back(i);
@@ -158,7 +159,8 @@ bool CompiledFormula::Compiler::compile(std::string_view formula) {
         }
         if (!stack.empty()) return false;
     }
-    std::vector<int> groupSlot(n, -1);
+    std::vector<int>& groupSlot = scratch.groupSlot;
+    groupSlot.assign(n, -1);
     // The tokens from `from` to `to` with the groups inside already
     // evaluated taking their result's place.
     auto contents = [&](std::size_t from, std::size_t to) -> const std::vector<Token>& {
@@ -180,7 +182,8 @@ bool CompiledFormula::Compiler::compile(std::string_view formula) {
     }
     if (!flat(contents(0, n))) return false;
     // Only the values that a later step reads need their text's reading.
-    std::vector<bool> read(f_.values_.size(), false);
+    std::vector<bool>& read = scratch.read;
+    read.assign(f_.values_.size(), false);
     for (const Step& s : f_.steps_) {
         if (s.kind != Kind::Result || !s.last) read[static_cast<std::size_t>(s.a)] = true;
         if (s.kind == Kind::Operator) read[static_cast<std::size_t>(s.b)] = true;

@@ -21,6 +21,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +37,9 @@ public:
     // The formula as the evaluator would rewrite it, or nullopt when it is
     // not one the compiled form reproduces exactly.
     static std::optional<CompiledFormula> compile(std::string_view formula);
+    // The same in place, reusing this object's lists: false, and nothing to
+    // run, when the formula has no compiled form.
+    bool assign(std::string_view formula);
 
     // The boxes the formula uses, in the order the evaluator substitutes them.
     const std::vector<int>& boxes() const { return boxes_; }
@@ -73,7 +77,29 @@ private:
         bool readLater = false;    // a later step reads the value's text
         int a = 0, b = 0, to = 0;  // value slots
     };
-    struct Operand;
+    struct Operand {  // of a text without parentheses
+        int slot = 0;
+        bool sign = false;
+        bool isName = false;
+        MathFunction function{};
+        bool argumentSign = false;
+    };
+    struct Token {
+        enum class Kind { Number, Value, E, Name, Open, Close, Operator } kind;
+        char op = 0;
+        MathFunction function{};
+        int slot = 0;
+    };
+    // The compiler's lists, kept from one formula to the next.
+    struct Scratch {
+        std::string compact;
+        std::vector<Token> tokens, contents;
+        std::vector<Operand> operands, left;
+        std::vector<char> operators, rest;
+        std::vector<std::size_t> close, opens, stack;
+        std::vector<int> groupSlot;
+        std::vector<bool> read;
+    };
     class Compiler;
 
     std::optional<double> signedRead(int slot, bool sign) const;
@@ -83,6 +109,7 @@ private:
     std::array<int, boxCount> boxSlot_{};
     std::vector<int> boxes_;
     int piSlot_ = -1;
+    Scratch scratch_;
 };
 
 }  // namespace nubo

@@ -290,17 +290,17 @@ void FormulaEvaluator::evaluateBox(int k) {
 // evaluated already, and substituting them again changes nothing.
 bool FormulaEvaluator::evaluateCompiled(const std::string& display) {
     if (!compiledKnown_ || compiledText_ != display) {
-        compiled_ = CompiledFormula::compile(display);
+        compiledOk_ = compiled_.assign(display);
         compiledText_ = display;
         compiledKnown_ = true;
     }
-    if (!compiled_) return false;
+    if (!compiledOk_) return false;
     std::array<double, boxCount> values{};
-    for (int k : compiled_->boxes()) values[static_cast<std::size_t>(k)] = boxValue(k);
+    for (int k : compiled_.boxes()) values[static_cast<std::size_t>(k)] = boxValue(k);
     const std::size_t length = display.size();
     progressStep(Phase::Substitution, length, length);
     compiledResults_.clear();
-    const CompiledFormula::Outcome outcome = compiled_->run(values, angleFactor, compiledResults_);
+    const CompiledFormula::Outcome outcome = compiled_.run(values, angleFactor, compiledResults_);
     if (outcome.kind == CompiledFormula::Outcome::Kind::Unsure) return false;
     // The progress display as at the end of the last pass; a Stop pressed
     // meanwhile leaves no result.

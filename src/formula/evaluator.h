@@ -240,10 +240,11 @@ private:
     EditText groups_;         // the text of reduceParentheses
     EditText flat_;           // the text of evaluateFlat
     // The last formula evaluateCompiled was asked for, and its compiled
-    // form (nullopt: it has none).
+    // form (when compiledOk_).
     std::string compiledText_;
     bool compiledKnown_ = false;
-    std::optional<CompiledFormula> compiled_;
+    bool compiledOk_ = false;
+    CompiledFormula compiled_;
     std::vector<double> compiledResults_;
 };
 

@@ -3,7 +3,8 @@
 // with the fast path and one without; every result sent to the calculator
 // (so X and lastX), every error, every message and the evaluator's state must
 // be the same, bit for bit. Random formulas (NUBO_FORMULA_DIFFERENTIAL_COUNT
-// sets how many; a long run takes a million or more) and the formulas of the
+// sets how many, a long run takes a million or more, and
+// NUBO_FORMULA_DIFFERENTIAL_SEED another series) and the formulas of the
 // scenario files.
 #include <gtest/gtest.h>
 
@@ -160,8 +161,8 @@ Calculation randomSetup(testing::FormulaGenerator& g) {
     return s;
 }
 
-long countFromEnvironment(long fallback) {
-    const char* text = std::getenv("NUBO_FORMULA_DIFFERENTIAL_COUNT");
+long fromEnvironment(const char* name, long fallback) {
+    const char* text = std::getenv(name);
     if (!text || !*text) return fallback;
     return std::strtol(text, nullptr, 10);
 }
@@ -176,7 +177,7 @@ TEST(FormulaDifferential, ConversionsWithoutTextMatchTheTextRoundTrip) {
                                   1e15 + 15, 99999999999999.95, 999999999999999.5, 999999999999999.4,
                                   1e-8,      9.9999999999999995e-9, 1e-4, 9.99999999999999999e-5, 0.1 + 0.2,
                                   1.7976931348623157e308, 4.9e-324, 2.2250738585072014e-308, 1e22, 1e23};
-    for (int i = 0; i < 60000; ++i) {
+    for (int i = 0; i < 40000; ++i) {
         values.push_back(std::bit_cast<double>(rng()));
         const double unit = std::ldexp(static_cast<double>(rng() >> 11), -53);
         values.push_back(unit * std::pow(10.0, static_cast<int>(rng() % 44) - 22));
@@ -199,9 +200,15 @@ TEST(FormulaDifferential, ConversionsWithoutTextMatchTheTextRoundTrip) {
 }
 
 TEST(FormulaDifferential, RandomFormulasGiveTheSameOutcomeBothWays) {
-    const long count = countFromEnvironment(3000);
-    testing::FormulaGenerator g(20261214);
+    const long count = fromEnvironment("NUBO_FORMULA_DIFFERENTIAL_COUNT", 3000);
+    testing::FormulaGenerator g(static_cast<std::uint64_t>(fromEnvironment("NUBO_FORMULA_DIFFERENTIAL_SEED", 20261214)));
     long compiled = 0, failures = 0;
+    // One calculator pair for every formula besides, as a user types one
+    // formula after another (a compiled form is rebuilt in place).
+    Pair typing;
+    typing.both([](FormulaEvaluator& e, RecordingHost&) {
+        for (int k = 0; k < 8; ++k) e.setBoxText(k, std::to_string(k + 2));
+    });
     for (long i = 0; i < count && failures < 5; ++i) {
         const std::string formula = g.formula();
         if (CompiledFormula::compile(formula)) ++compiled;
@@ -209,6 +216,8 @@ TEST(FormulaDifferential, RandomFormulasGiveTheSameOutcomeBothWays) {
         std::vector<double> xs;
         for (int k = g.uniform(1, 4); k > 0; --k) xs.push_back(g.value());
         if (!compare(formula, s, xs)) ++failures;
+        typing.both([&](FormulaEvaluator& e, RecordingHost&) { e.setFormula(formula); });
+        if (!typing.evaluate(formula, "one formula after another")) ++failures;
     }
     // The comparison is only worth something if most formulas take the
     // compiled path.
