@@ -1,11 +1,17 @@
-// The formula evaluator the way the graph window uses it: one formula at
-// 1112 values of x, each written into box x as text before the evaluation.
+// The formula evaluator the way Nubo uses it. A plot: one formula at 1112
+// values of x, each written into box x as text before the evaluation (the
+// graph window, integrals and derivatives). Typed formulas: a new text at
+// every evaluation, x written out as a number, as "=" evaluates what the user
+// typed. Each case runs through the evaluator as it ships and through the
+// text-rewriting reference alone.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "formula/evaluator.h"
 #include "formula/value_text.h"
+#include "formula_bench_formulas.h"
 
 namespace {
 
@@ -25,8 +31,6 @@ public:
     void processEvents() override {}
 };
 
-constexpr int points = 1112;
-
 void plot(benchmark::State& state, const std::string& formula) {
     QuietHost host;
     nubo::FormulaEvaluator evaluator(host);
@@ -35,24 +39,50 @@ void plot(benchmark::State& state, const std::string& formula) {
     evaluator.externalX = true;
     double sum = 0;
     for (auto _ : state) {
-        for (int i = 0; i < points; ++i) {
-            const double x = -5 + 10.0 * i / (points - 1);
-            evaluator.boxWork[0] = nubo::valueText(x);
+        for (int i = 0; i < bench::points; ++i) {
+            evaluator.boxWork[0] = nubo::valueText(bench::xAt(i));
             evaluator.evaluateFormula(formula);
             sum += host.X;
         }
     }
     benchmark::DoNotOptimize(sum);
     if (evaluator.errorSeen || evaluator.evaluationAborted) state.SkipWithError("the formula failed");
-    state.SetItemsProcessed(state.iterations() * points);
+    state.SetItemsProcessed(state.iterations() * bench::points);
 }
 
-void BM_Cubic(benchmark::State& state) { plot(state, "x^3-2*x+1"); }
-void BM_SquaresOfSineAndCosine(benchmark::State& state) { plot(state, "sen(x)^2+cos(x)^2"); }
+void typed(benchmark::State& state, const std::string& formula) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < bench::points; ++i) texts.push_back(bench::withNumber(formula, nubo::valueText(bench::xAt(i))));
+    QuietHost host;
+    nubo::FormulaEvaluator evaluator(host);
+    evaluator.setAngleUnit(true);
+    double sum = 0;
+    for (auto _ : state) {
+        for (const std::string& text : texts) {
+            evaluator.setFormula(text);
+            evaluator.evaluateFormula(text);
+            sum += host.X;
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    if (evaluator.errorSeen || evaluator.evaluationAborted) state.SkipWithError("the formula failed");
+    state.SetItemsProcessed(state.iterations() * bench::points);
+}
+
+void BM_PlotCubic(benchmark::State& state) { plot(state, bench::cubic.nubo); }
+void BM_PlotSquaresOfSineAndCosine(benchmark::State& state) { plot(state, bench::squares.nubo); }
+void BM_PlotLongFormula(benchmark::State& state) { plot(state, bench::longFormula.nubo); }
+void BM_TypedCubic(benchmark::State& state) { typed(state, bench::cubic.nubo); }
+void BM_TypedSquaresOfSineAndCosine(benchmark::State& state) { typed(state, bench::squares.nubo); }
+void BM_TypedLongFormula(benchmark::State& state) { typed(state, bench::longFormula.nubo); }
 
 }  // namespace
 
-BENCHMARK(BM_Cubic)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SquaresOfSineAndCosine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlotCubic)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlotSquaresOfSineAndCosine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlotLongFormula)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypedCubic)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypedSquaresOfSineAndCosine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypedLongFormula)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -26,20 +26,7 @@ constexpr int textEmpty = 4036;
 FormulaEvaluator::FormulaEvaluator(FormulaHost& host) : angleFactor(angleFactorFor(false)), host_(host) {}
 
 std::optional<FunctionName> FormulaEvaluator::functionAt(std::string_view text, std::size_t pos) {
-    using Candidates = std::vector<std::pair<std::string_view, MathFunction>>;
-    static const std::array<Candidates, 256> byFirstCharacter = [] {
-        std::array<Candidates, 256> index;
-        for (const auto& [spelling, function] : functionSpellings())
-            index[static_cast<unsigned char>(spelling.front())].emplace_back(spelling, function);
-        for (Candidates& c : index)
-            std::stable_sort(c.begin(), c.end(), [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
-        return index;
-    }();
-    if (pos >= text.size()) return std::nullopt;
-    const std::string_view rest = text.substr(pos);
-    for (const auto& [spelling, function] : byFirstCharacter[static_cast<unsigned char>(rest.front())])
-        if (rest.starts_with(spelling)) return FunctionName{function, spelling.size()};
-    return std::nullopt;
+    return functionNameAt(text, pos);
 }
 
 // ---- State changes -----------------------------------------------------------
@@ -115,10 +102,12 @@ void FormulaEvaluator::evaluateFormula(const std::string& display) {
     display_ = &display;
     try {
         if (!page().formulaChecked && !checkFormula(display)) endByCheck();
-        std::string text = referencePass(display, Phase::References);
-        text = substitutionPass(text, -1, Phase::Substitution);
-        phaseBarActive = true;
-        reduceParentheses(text);
+        if (!(fastPath && evaluateCompiled(display))) {
+            std::string text = referencePass(display, Phase::References);
+            text = substitutionPass(text, -1, Phase::Substitution);
+            phaseBarActive = true;
+            reduceParentheses(text);
+        }
     } catch (const Ended&) {
     } catch (const std::bad_alloc&) {
         reportFault(0, runtime::outOfMemory);
@@ -258,19 +247,25 @@ std::string FormulaEvaluator::substitutionPass(std::string_view text, int box, P
 // evaluated first; in a box text (inBox >= 0) its current working text is
 // read as it stands, so that box texts never evaluate each other.
 std::string FormulaEvaluator::boxValueText(int k, int inBox) {
+    if (inBox < 0) return valueText(boxValue(k));
     const auto i = static_cast<std::size_t>(k);
-    if (inBox < 0) {
-        if (!boxEvaluated[i] && !(k == 0 && externalX)) evaluateBox(k);
-    } else if (!page().boxChecked[i] && !checkBox(k)) {
-        endByCheck();
-    }
+    if (!page().boxChecked[i] && !checkBox(k)) endByCheck();
     if (isBlank(boxWork[i])) substitutionError("Box " + boxName(k) + " - " + host_.text(textEmpty));
-    if (inBox >= 0 && !boxEvaluated[i] && !(k == 0 && externalX)) {
+    if (!boxEvaluated[i] && !(k == 0 && externalX)) {
         std::string raw = withoutSpaces(boxWork[i]);
         std::replace(raw.begin(), raw.end(), ',', '.');
         return valueText(finite(leadingNumber(raw)));
     }
     return valueText(finite(leadingNumber(boxWork[i])));
+}
+
+// The value box k's letter stands for in the formula: the box is evaluated
+// first.
+double FormulaEvaluator::boxValue(int k) {
+    const auto i = static_cast<std::size_t>(k);
+    if (!boxEvaluated[i] && !(k == 0 && externalX)) evaluateBox(k);
+    if (isBlank(boxWork[i])) substitutionError("Box " + boxName(k) + " - " + host_.text(textEmpty));
+    return finite(leadingNumber(boxWork[i]));
 }
 
 void FormulaEvaluator::evaluateBox(int k) {
@@ -284,6 +279,37 @@ void FormulaEvaluator::evaluateBox(int k) {
     text = substitutionPass(text, k, Phase::None);
     boxWork[i] = valueText(reduceParentheses(text));
     boxEvaluated[i] = true;
+}
+
+// ---- Compiled formulas -------------------------------------------------------------
+
+// The formula as a compiled formula, when it has one: the boxes are
+// substituted as the substitution pass does, then the compiled steps run and
+// their results go to the host as evaluateFlat sends them. False when the
+// formula is to be rewritten as text; the boxes substituted so far are then
+// evaluated already, and substituting them again changes nothing.
+bool FormulaEvaluator::evaluateCompiled(const std::string& display) {
+    if (!compiledKnown_ || compiledText_ != display) {
+        compiledOk_ = compiled_.assign(display);
+        compiledText_ = display;
+        compiledKnown_ = true;
+    }
+    if (!compiledOk_) return false;
+    std::array<double, boxCount> values{};
+    for (int k : compiled_.boxes()) values[static_cast<std::size_t>(k)] = boxValue(k);
+    const std::size_t length = display.size();
+    progressStep(Phase::Substitution, length, length);
+    compiledResults_.clear();
+    const CompiledFormula::Outcome outcome = compiled_.run(values, angleFactor, compiledResults_);
+    if (outcome.kind == CompiledFormula::Outcome::Kind::Unsure) return false;
+    // The progress display as at the end of the last pass; a Stop pressed
+    // meanwhile leaves no result.
+    phaseBarActive = true;
+    progressStep(Phase::Sums, length, length);
+    for (double value : compiledResults_) host_.setResult(value);
+    if (!compiledResults_.empty() && page().formula != display) page().formula = display;
+    if (outcome.kind == CompiledFormula::Outcome::Kind::Failed) fail(outcome.errorCode, outcome.runtimeError);
+    return true;
 }
 
 // ---- Errors ------------------------------------------------------------------------

@@ -68,7 +68,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "formula/compiled_formula.h"
 #include "formula/edit_text.h"
 #include "formula/functions.h"
 
@@ -133,6 +135,10 @@ public:
     bool stopRequested = false;      // Stop pressed, or a check failed
     bool phaseBarActive = false;     // the final evaluation moves the phase bar
     double progressDelay = 5;        // seconds before the next progress refresh
+    // evaluateFormula runs a formula it can compile (see compiled_formula.h)
+    // as a compiled formula, kept for the next evaluation of the same text;
+    // false: every formula is rewritten as text.
+    bool fastPath = true;
 
     // Evaluates `display`, the formula of the current page. The result goes
     // through host.setResult; the caller then reads the flags. The caller
@@ -177,8 +183,7 @@ private:
     };
 
     FormulaPage& page() { return pages[static_cast<std::size_t>(currentPage)]; }
-    // The function name at `pos`, longest spelling first; functionNameAt
-    // through an index by first character, as every pass asks at every letter.
+    // The function name at `pos` (functionNameAt).
     static std::optional<FunctionName> functionAt(std::string_view text, std::size_t pos);
 
     // evaluator.cpp
@@ -188,6 +193,8 @@ private:
     std::string resolveReference(char c);
     std::string substitutionPass(std::string_view text, int box, Phase phase);
     std::string boxValueText(int k, int inBox);
+    double boxValue(int k);
+    bool evaluateCompiled(const std::string& display);
     void evaluateBox(int k);
     [[noreturn]] void substitutionError(const std::string& message);
     void reportFault(int errorCode, int runtimeError);
@@ -232,6 +239,13 @@ private:
     double lastValue_ = 0;    // its value in full precision
     EditText groups_;         // the text of reduceParentheses
     EditText flat_;           // the text of evaluateFlat
+    // The last formula evaluateCompiled was asked for, and its compiled
+    // form (when compiledOk_).
+    std::string compiledText_;
+    bool compiledKnown_ = false;
+    bool compiledOk_ = false;
+    CompiledFormula compiled_;
+    std::vector<double> compiledResults_;
 };
 
 }  // namespace nubo

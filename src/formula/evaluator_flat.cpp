@@ -14,7 +14,6 @@ using namespace syntax;
 
 namespace {
 
-constexpr int codeDivisionByZero = 1;
 constexpr int codeUnbalanced = 1;
 
 // The text a function argument or a right operand takes: its first character
@@ -220,22 +219,8 @@ void FormulaEvaluator::applyOperator(EditText& t, char op) {
     const double b = leadingNumber(right.substr(0, rightLength));
     const std::size_t start = leftOperandStart(t.behind());
     const double a = leadingNumber(t.behind().substr(start));
-    double r = 0;
-    switch (op) {
-    case '^':
-        if (a == 0 && b < 0) fail(0, runtime::divisionByZero);
-        if (a < 0 && b != std::trunc(b)) fail(0, runtime::invalidCall);
-        r = std::pow(a, b);
-        break;
-    case '*': r = a * b; break;
-    case '/':
-        if (b == 0) fail(codeDivisionByZero, 0);
-        r = a / b;
-        break;
-    case '+': r = a + b; break;
-    default: r = a - b; break;
-    }
-    mark(finite(r));
+    const double r = functionValue(operatorResult(op, a, b));
+    mark(r);
     t.truncateBehind(start);
     t.dropAhead(1 + rightLength);
     t.appendBehind(valueText(r));

@@ -1,6 +1,8 @@
 #include "formula/functions.h"
 #include "core/runtime_errors.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace nubo {
@@ -9,6 +11,7 @@ namespace {
 
 
 // Error codes shown through the common error message.
+constexpr int kDivisionByZero = 1;
 constexpr int kLogDomain = 2;
 constexpr int kOutOfRange = 14;
 constexpr int kSqrtNegative = 15;
@@ -146,17 +149,23 @@ const std::vector<std::pair<std::string, MathFunction>>& functionSpellings() {
 }
 
 std::optional<FunctionName> functionNameAt(std::string_view text, std::size_t pos) {
+    // The spellings by first character, longest first: several are prefixes
+    // of others ("has" of "hasc", "hac" of "hact"), and the longest that
+    // matches is the name.
+    using Candidates = std::vector<std::pair<std::string_view, MathFunction>>;
+    static const std::array<Candidates, 256> byFirstCharacter = [] {
+        std::array<Candidates, 256> index;
+        for (const auto& [spelling, function] : functionSpellings())
+            index[static_cast<unsigned char>(spelling.front())].emplace_back(spelling, function);
+        for (Candidates& c : index)
+            std::stable_sort(c.begin(), c.end(), [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+        return index;
+    }();
     if (pos >= text.size()) return std::nullopt;
     const std::string_view rest = text.substr(pos);
-    std::optional<FunctionName> best;
-    // Several spellings are prefixes of others ("has" of "hasc", "hac" of
-    // "hact"), so every match is weighed and the longest kept.
-    for (const auto& [spelling, function] : functionSpellings()) {
-        if (rest.starts_with(spelling) && (!best || spelling.size() > best->length)) {
-            best = FunctionName{function, spelling.size()};
-        }
-    }
-    return best;
+    for (const auto& [spelling, function] : byFirstCharacter[static_cast<unsigned char>(rest.front())])
+        if (rest.starts_with(spelling)) return FunctionName{function, spelling.size()};
+    return std::nullopt;
 }
 
 FunctionResult applyFunction(MathFunction fn, double x, double f) {
@@ -293,6 +302,28 @@ FunctionResult factorial(double x) {
     if (v < 0) return c.code(kFactorialBelowMinusOne);
     if (v == 0) return c.code(kFactorialMinusOne);
     return gammaFunction(v);
+}
+
+FunctionResult operatorResult(char op, double a, double b) {
+    Calc c;
+    double r = 0;
+    switch (op) {
+    case '^':
+        if (a == 0 && b < 0) return c.stop(runtime::divisionByZero);
+        if (a < 0 && b != std::trunc(b)) return c.stop(runtime::invalidCall);
+        r = std::pow(a, b);
+        break;
+    case '*': r = a * b; break;
+    case '/':
+        if (b == 0) return c.code(kDivisionByZero);
+        r = a / b;
+        break;
+    case '+': r = a + b; break;
+    default: r = a - b; break;
+    }
+    // Not a number counts as an overflow here, as in the rest of the evaluator.
+    if (!std::isfinite(r)) return c.stop(runtime::overflow);
+    return c.done(r);
 }
 
 double angleFactorFor(bool radians) { return radians ? 1.0 : 4 * std::atan(1.0) / 180; }

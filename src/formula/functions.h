@@ -46,6 +46,12 @@ FunctionResult gammaFunction(double x);
 // x! = Gamma(x + 1); codes 22 (x + 1 < 0) and 23 (x + 1 = 0).
 FunctionResult factorial(double x);
 
+// The operators of the formula language on two operands: "^" (0 to a
+// negative power is run-time error 11, a negative number to a fractional
+// power 5), "*", "/" (a zero divisor is error code 1), "+", "-"; a result
+// beyond the double range is run-time error 6.
+FunctionResult operatorResult(char op, double a, double b);
+
 // Radians per unit: 4·arctan(1)/180 in degrees, 1 in radians.
 double angleFactorFor(bool radians);
 // The constants as the evaluator inserts them: pi / angleFactor, and e.

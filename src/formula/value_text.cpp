@@ -1,7 +1,10 @@
 #include "formula/value_text.h"
 
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <system_error>
 
@@ -33,12 +36,138 @@ long long orderOfMagnitude(std::string_view mantissa, long long exponent) {
     return order + exponent;
 }
 
+constexpr std::array<double, 23> powersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A positive magnitude as its 15 significant digits: magnitude ~ digits x
+// 10^(exponent - 14), digits an integer in [1E14, 1E15), rounded to nearest
+// with ties to even on the exact binary value, as the shortest-path
+// conversion of the text does. Done in floating point: the magnitude times an
+// exact power of ten is split into a rounded product and its exact error
+// (fma), which decides the rounding exactly. Only for magnitudes whose power
+// of ten is exact (1E-8 <= magnitude < 1E15); false otherwise.
+bool fifteenDigits(double magnitude, double& digits, int& exponent) {
+    if (!(magnitude >= 1e-8 && magnitude < 1e15)) return false;
+    // floor(log10(magnitude)) from the binary exponent (78913 / 2^18 is
+    // log10(2) from below), corrected below.
+    const int binaryExponent = static_cast<int>((std::bit_cast<std::uint64_t>(magnitude) >> 52) & 0x7ff) - 1023;
+    int e = (binaryExponent * 78913) >> 18;
+    for (int tries = 0; tries < 4; ++tries) {
+        const int shift = 14 - e;
+        if (shift < 0 || shift > 22) return false;
+        const double p = powersOfTen[static_cast<std::size_t>(shift)];
+        const double hi = magnitude * p;
+        const double lo = std::fma(magnitude, p, -hi);  // hi + lo is exactly magnitude x p
+        if (hi < 1e14 || (hi == 1e14 && lo < 0)) {
+            --e;
+            continue;
+        }
+        if (hi > 1e15 || (hi == 1e15 && lo >= 0)) {
+            ++e;
+            continue;
+        }
+        const double whole = static_cast<double>(static_cast<std::int64_t>(hi));  // 1E14 <= hi <= 1E15
+        // hi's fraction is a multiple of its last place, which is larger than
+        // |lo|: a fraction other than one half decides alone.
+        const double half = (hi - whole) - 0.5;
+        bool up;
+        if (half != 0)
+            up = half > 0;
+        else if (lo != 0)
+            up = lo > 0;
+        else
+            up = std::fmod(whole, 2.0) != 0;
+        digits = up ? whole + 1 : whole;
+        exponent = e;
+        if (digits == 1e15) {
+            digits = 1e14;
+            ++exponent;
+        }
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string valueText(double value) {
-    std::string text = numberToText(value);
-    if (!text.empty() && text.front() == ' ') text.erase(0, 1);
+    std::string text;
+    appendValueText(text, value);
     return text;
+}
+
+void appendValueText(std::string& out, double value) {
+    double digits = 0;
+    int exponent = 0;
+    if (value == 0) {
+        out += '0';
+        return;
+    }
+    if (!fifteenDigits(std::fabs(value), digits, exponent)) {
+        const std::string text = numberToText(value);
+        out.append(text, text.front() == ' ' ? 1 : 0);
+        return;
+    }
+    if (value < 0) out += '-';
+    // The 15 digits without their trailing zeros.
+    char d[15];
+    auto n = static_cast<std::uint64_t>(digits);
+    for (int i = 14; i >= 0; --i) {
+        d[i] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    }
+    int length = 15;
+    while (length > 1 && d[length - 1] == '0') --length;
+    const int point = exponent + 1;  // digits before the decimal point
+    if (point >= -3 && point <= 15) {
+        if (point <= 0) {
+            out += '.';
+            out.append(static_cast<std::size_t>(-point), '0');
+            out.append(d, static_cast<std::size_t>(length));
+        } else if (length <= point) {
+            out.append(d, static_cast<std::size_t>(length));
+            out.append(static_cast<std::size_t>(point - length), '0');
+        } else {
+            out.append(d, static_cast<std::size_t>(point));
+            out += '.';
+            out.append(d + point, static_cast<std::size_t>(length - point));
+        }
+        return;
+    }
+    out += d[0];
+    if (length > 1) {
+        out += '.';
+        out.append(d + 1, static_cast<std::size_t>(length - 1));
+    }
+    out += 'E';
+    out += exponent < 0 ? '-' : '+';
+    const int e = std::abs(exponent);
+    out += static_cast<char>('0' + e / 10);
+    out += static_cast<char>('0' + e % 10);
+}
+
+double fifteenDigitValue(double value) {
+    double digits = 0;
+    int exponent = 0;
+    if (value == 0) return 0;
+    const double magnitude = std::fabs(value);
+    double rounded;
+    if (fifteenDigits(magnitude, digits, exponent)) {
+        const int shift = 14 - exponent;
+        // Both operands exact: one correctly rounded operation, as reading
+        // the digits is.
+        rounded = shift >= 0 ? digits / powersOfTen[static_cast<std::size_t>(shift)]
+                             : digits * powersOfTen[static_cast<std::size_t>(-shift)];
+    } else {
+        char text[40];
+        const auto end = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 14).ptr;
+        for (char* c = text; c != end; ++c)
+            if (*c == 'e') *c = 'E';
+        rounded = leadingNumber(std::string_view(text, static_cast<std::size_t>(end - text)));
+    }
+    if (rounded == 0) return 0;
+    return value < 0 ? -rounded : rounded;
 }
 
 std::size_t numberLength(std::string_view text) {

@@ -18,6 +18,14 @@ namespace nubo {
 // switch-over is the one of the plain number-to-text conversion.
 // Callers pass finite values only.
 std::string valueText(double value);
+// valueText(value) appended to `out`, so that a caller can reuse one buffer.
+void appendValueText(std::string& out, double value);
+
+// What reading valueText(value) back gives, leadingNumber(valueText(value)),
+// without writing the text: the value rounded to 15 significant digits.
+// Callers pass finite values; a value whose rounded digits lie beyond the
+// double range gives infinity, as the text would.
+double fifteenDigitValue(double value);
 
 // The length of the number at the start of `text`: an optional sign, digits
 // with at most one '.', and an exponent ("E", optional sign, digits) only when

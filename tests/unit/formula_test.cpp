@@ -399,39 +399,47 @@ TEST(FormulaLimits, LongTextsAreEvaluatedQuickly) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
 }
 
+// The text-rewriting passes, one by one; then a compiled formula, which
+// refreshes the display after its substitution and at its end.
 TEST(FormulaProgress, StopDuringEventsEndsWithoutAResult) {
-    const std::string formula = "1+2*3^2-sen30";
-    // The clock runs 10 s per reading, so every step refreshes the display.
-    Calculator whole;
-    whole.host.clockStep = 10;
-    whole.press(formula);
-    ASSERT_EQ(whole.host.X, 18.5);
-    // At least once in the check and in each of the six passes.
-    const int steps = whole.host.eventCalls;
-    ASSERT_GE(steps, 7);
-    for (int stopAt = 1; stopAt <= steps; ++stopAt) {
-        Calculator c;
-        c.host.clockStep = 10;
-        c.host.stopAtEventCall = stopAt;
-        c.host.X = 42;
-        c.press(formula);
-        EXPECT_EQ(c.host.eventCalls, stopAt);
-        EXPECT_TRUE(c.host.results.empty()) << stopAt;
-        EXPECT_EQ(c.host.X, 42) << stopAt;
-        EXPECT_TRUE(c.eval.stopRequested);
-        EXPECT_FALSE(c.eval.phaseBarActive);
-        EXPECT_EQ(c.host.shows, 1);
+    for (const bool compiled : {false, true}) {
+        const std::string formula = "1+2*3^2-sen30";
+        // The clock runs 10 s per reading, so every step refreshes the display.
+        Calculator whole;
+        whole.eval.fastPath = compiled;
+        whole.host.clockStep = 10;
+        whole.press(formula);
+        ASSERT_EQ(whole.host.X, 18.5);
+        // At least once in the check and in each of the six passes (compiled:
+        // the check, the substitution and the end).
+        const int steps = whole.host.eventCalls;
+        ASSERT_GE(steps, compiled ? 3 : 7);
+        for (int stopAt = 1; stopAt <= steps; ++stopAt) {
+            Calculator c;
+            c.eval.fastPath = compiled;
+            c.host.clockStep = 10;
+            c.host.stopAtEventCall = stopAt;
+            c.host.X = 42;
+            c.press(formula);
+            EXPECT_EQ(c.host.eventCalls, stopAt);
+            EXPECT_TRUE(c.host.results.empty()) << stopAt;
+            EXPECT_EQ(c.host.X, 42) << stopAt;
+            EXPECT_TRUE(c.eval.stopRequested);
+            EXPECT_FALSE(c.eval.phaseBarActive);
+            EXPECT_EQ(c.host.shows, 1);
 
-        // While Stop is pending nothing is evaluated.
-        c.host.stopAtEventCall = 0;
-        c.eval.evaluateFormula(formula);
-        EXPECT_TRUE(c.host.results.empty());
-        EXPECT_EQ(c.host.eventCalls, stopAt);
+            // While Stop is pending nothing is evaluated.
+            c.host.stopAtEventCall = 0;
+            c.eval.evaluateFormula(formula);
+            EXPECT_TRUE(c.host.results.empty());
+            EXPECT_EQ(c.host.eventCalls, stopAt);
+        }
     }
 }
 
 TEST(FormulaProgress, BarsGrowThroughTheSixPhasesOfTheFinalEvaluation) {
     Calculator c;
+    c.eval.fastPath = false;  // the phases of the text-rewriting passes
     c.host.clockStep = 10;
     c.press("(1+2)*3^2-sen30");
     EXPECT_EQ(c.host.X, 26.5);
@@ -463,6 +471,16 @@ TEST(FormulaProgress, BarsGrowThroughTheSixPhasesOfTheFinalEvaluation) {
     quick.press("(1+2)*3^2-sen30");
     EXPECT_EQ(quick.host.shows, 0);
     EXPECT_TRUE(quick.host.bars.empty());
+
+    // A compiled formula fills both bars at its end.
+    Calculator fast;
+    fast.host.clockStep = 10;
+    fast.press("(1+2)*3^2-sen30");
+    EXPECT_EQ(fast.host.X, 26.5);
+    EXPECT_EQ(fast.host.shows, 1);
+    ASSERT_FALSE(fast.host.bars.empty());
+    EXPECT_EQ(fast.host.bars.back(), std::make_pair(1905.0, 1385.0));
+    EXPECT_FALSE(fast.eval.phaseBarActive);
 }
 
 }  // namespace
