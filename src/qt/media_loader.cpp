@@ -1,0 +1,51 @@
+#include "qt/media_services.h"
+
+#include <QFile>
+#include <QLibrary>
+#include <QString>
+
+#include <filesystem>
+#include <system_error>
+
+namespace nubo {
+
+namespace {
+
+std::filesystem::path pluginFile(const std::filesystem::path& dir) {
+    return dir / ("lib" + std::string(mediaPluginName) + ".so");
+}
+
+// Where the plugin is looked for, best first.
+std::vector<std::filesystem::path> pluginCandidates() {
+    if (QByteArray dir = qgetenv("NUBO_PLUGIN_DIR"); !dir.isEmpty()) return {pluginFile(dir.toStdString())};
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    const auto bin = exe.parent_path();
+    // Installed: the private library folder of the package; built: the build folder.
+    return {pluginFile(bin.parent_path() / NUBO_PRIVATE_LIBDIR), pluginFile(bin), pluginFile(bin.parent_path())};
+}
+
+}  // namespace
+
+MediaPlugin loadMediaPlugin() {
+    MediaPlugin plugin;
+    const auto candidates = pluginCandidates();
+    std::error_code ec;
+    for (const auto& file : candidates) {
+        if (!std::filesystem::exists(file, ec)) continue;
+        // Never unloaded: the services it made must outlive the QLibrary object.
+        QLibrary library(QFile::decodeName(QByteArray::fromStdString(file.string())));
+        auto factory = reinterpret_cast<MediaServicesFactory>(library.resolve(mediaServicesFactoryName));
+        if (!factory) {
+            plugin.why = file.string() + ": " + library.errorString().toStdString();
+            return plugin;
+        }
+        plugin.services.reset(factory());
+        return plugin;
+    }
+    plugin.why = (candidates.empty() ? pluginFile(NUBO_PRIVATE_LIBDIR) : candidates.front()).string();
+    return plugin;
+}
+
+}  // namespace nubo
