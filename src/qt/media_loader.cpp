@@ -15,23 +15,20 @@ std::filesystem::path pluginFile(const std::filesystem::path& dir) {
     return dir / ("lib" + std::string(mediaPluginName) + ".so");
 }
 
-// Where the plugin is looked for, best first.
-std::vector<std::filesystem::path> pluginCandidates() {
+}  // namespace
+
+std::vector<std::filesystem::path> mediaPluginCandidates(const std::filesystem::path& program) {
     if (QByteArray dir = qgetenv("NUBO_PLUGIN_DIR"); !dir.isEmpty()) return {pluginFile(dir.toStdString())};
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return {};
-    const auto bin = exe.parent_path();
+    const auto bin = program.parent_path();
     // Installed: the private library folder of the package; built: the build folder.
     return {pluginFile(bin.parent_path() / NUBO_PRIVATE_LIBDIR), pluginFile(bin), pluginFile(bin.parent_path())};
 }
 
-}  // namespace
-
 MediaPlugin loadMediaPlugin() {
     MediaPlugin plugin;
-    const auto candidates = pluginCandidates();
     std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const auto candidates = mediaPluginCandidates(ec ? std::filesystem::path() : exe);
     for (const auto& file : candidates) {
         if (!std::filesystem::exists(file, ec)) continue;
         // Never unloaded: the services it made must outlive the QLibrary object.
@@ -44,7 +41,7 @@ MediaPlugin loadMediaPlugin() {
         plugin.services.reset(factory());
         return plugin;
     }
-    plugin.why = (candidates.empty() ? pluginFile(NUBO_PRIVATE_LIBDIR) : candidates.front()).string();
+    plugin.why = candidates.front().string();
     return plugin;
 }
 

@@ -4,6 +4,7 @@
 // are loaded at the first sound or print instead of at every start.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,5 +42,7 @@ struct MediaPlugin {
 // private library folder (../lib/<arch>/nubo beside an installed program) or,
 // in the build folder, beside the program or one level up.
 MediaPlugin loadMediaPlugin();
+// The files tried for `program` (the running executable), best first.
+std::vector<std::filesystem::path> mediaPluginCandidates(const std::filesystem::path& program);
 
 }  // namespace nubo

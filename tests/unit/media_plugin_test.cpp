@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -134,4 +135,18 @@ TEST(MediaPlugin, TheBuildFoldersPluginPrintsToPdfWithoutAPrinter) {
         EXPECT_GT(std::filesystem::file_size(pdfs[0]), 0u);
         EXPECT_NE(message.find(pdfs[0].string()), std::string::npos) << message;
     }
+}
+
+TEST(MediaPlugin, FoundInThePackagesPrivateFolderOrTheBuildFolder) {
+    qunsetenv("NUBO_PLUGIN_DIR");
+    const auto installed = mediaPluginCandidates("/usr/bin/nubo");
+    ASSERT_FALSE(installed.empty());
+    const std::string first = installed.front().string();
+    EXPECT_EQ(first.rfind("/usr/lib/", 0), 0u) << first;
+    EXPECT_NE(first.find("/nubo/libnubo-media.so"), std::string::npos) << first;
+    const auto built = mediaPluginCandidates("/home/me/nubo/build/bench/startup_tool");
+    EXPECT_NE(std::find(built.begin(), built.end(), "/home/me/nubo/build/libnubo-media.so"), built.end());
+    qputenv("NUBO_PLUGIN_DIR", "/opt/elsewhere");
+    EXPECT_EQ(mediaPluginCandidates("/usr/bin/nubo"), std::vector<std::filesystem::path>{"/opt/elsewhere/libnubo-media.so"});
+    qunsetenv("NUBO_PLUGIN_DIR");
 }
