@@ -19,6 +19,7 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QSettings>
+#include <QTimer>
 #include <QTextBrowser>
 
 #include <cerrno>
@@ -227,6 +228,7 @@ MsgAnswer QtPlatform::messageBox(const std::string& text, MsgButtons buttons, Ms
     case MsgIcon::Information: qIcon = QMessageBox::Information; break;
     }
 
+    applyPendingCursors();  // else it would come up over the box
     QMessageBox box(qIcon, windowTitle(title), windowText(text), qButtons, dialogParent());
     box.setDefaultButton(first);
     {
@@ -253,6 +255,7 @@ std::optional<std::string> QtPlatform::inputBox(const std::string& prompt, const
                                                 const std::string& initial) {
     bool ok = false;
     QString answer;
+    applyPendingCursors();
     {
         ArrowWhileAsking arrow(overrideCursors_ > 0);
         answer = QInputDialog::getText(dialogParent(), windowTitle(title), windowText(prompt),
@@ -350,6 +353,7 @@ void QtPlatform::processEvents() {
     // plot of a thousand points does not repaint its growing curve a thousand
     // times. A call after a pause always runs.
     if (pumpClock_.isValid() && pumpClock_.elapsed() < framePeriodMs) return;
+    applyPendingCursors();
     if (beforeProcessEvents_) beforeProcessEvents_();
     QCoreApplication::processEvents();
     pumpClock_.start();
@@ -421,17 +425,31 @@ bool QtPlatform::showHelp(const std::string& helpFile) {
 void QtPlatform::setMousePointer(MousePointer pointer) {
     switch (pointer) {
     case MousePointer::Hourglass:
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        ++overrideCursors_;
-        break;
     case MousePointer::Cross:
-        QGuiApplication::setOverrideCursor(Qt::CrossCursor);
-        ++overrideCursors_;
+        // Shown a moment later, or at once when the work lets events run: a
+        // pointer for a wait too short to see would only cost loading the
+        // cursor theme (milliseconds at every start that reads a saved state).
+        pendingCursors_.push_back(pointer == MousePointer::Hourglass ? Qt::WaitCursor : Qt::CrossCursor);
+        if (!cursorTimer_) {
+            cursorTimer_ = std::make_unique<QTimer>();
+            cursorTimer_->setSingleShot(true);
+            QObject::connect(cursorTimer_.get(), &QTimer::timeout, [this] { applyPendingCursors(); });
+        }
+        if (!cursorTimer_->isActive()) cursorTimer_->start(cursorDelayMs);
         break;
     case MousePointer::Default:
+        pendingCursors_.clear();
         for (; overrideCursors_ > 0; --overrideCursors_) QGuiApplication::restoreOverrideCursor();
         break;
     }
+}
+
+void QtPlatform::applyPendingCursors() {
+    for (Qt::CursorShape shape : pendingCursors_) {
+        QGuiApplication::setOverrideCursor(shape);
+        ++overrideCursors_;
+    }
+    pendingCursors_.clear();
 }
 
 }  // namespace nubo

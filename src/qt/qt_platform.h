@@ -11,10 +11,12 @@
 #include <memory>
 
 #include <QElapsedTimer>
+#include <Qt>
 
 #include "core/platform.h"
 
 class QSettings;
+class QTimer;
 class QTextBrowser;
 class QString;
 class QImage;
@@ -107,7 +109,11 @@ private:
     bool mediaTried_ = false;
     std::string mediaMissing_;  // where the plugin was looked for, when it is missing
     std::unique_ptr<QTextBrowser> help_;
-    int overrideCursors_ = 0;
+    int overrideCursors_ = 0;                     // pointers set on the application
+    std::vector<Qt::CursorShape> pendingCursors_;  // asked for, not set yet
+    std::unique_ptr<QTimer> cursorTimer_;
+    static constexpr int cursorDelayMs = 100;
+    void applyPendingCursors();
     QElapsedTimer pumpClock_;  // since the last full pass of processEvents
     static constexpr qint64 framePeriodMs = 16;
 };
