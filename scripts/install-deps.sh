@@ -3,7 +3,8 @@
 # those that are missing: with everything present it changes nothing.
 set -euo pipefail
 
-packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev qt6-base-dev qt6-multimedia-dev fonts-liberation2)
+packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev qt6-base-dev qt6-multimedia-dev
+          fonts-liberation2 libxcb-damage0-dev)
 
 missing=()
 for p in "${packages[@]}"; do

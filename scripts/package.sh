@@ -33,4 +33,11 @@ dpkg -x "$deb" "$root"
 "$root/usr/bin/nubo-script" --version
 NUBO_RESOURCES= "$root/usr/bin/nubo-script" tests/scenarios/stack_basics.nubo
 QT_QPA_PLATFORM=offscreen "$root/usr/bin/nubo-script" --gui tests/scenarios/stack_basics.nubo
+# The calculator starts from the unpacked root (it paints, then ends at once with
+# NUBO_BENCH), and also with its sound and print plugin removed.
+plugin="$root/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/nubo/libnubo-media.so"
+test -f "$plugin"
+NUBO_HOME="$root/home" NUBO_BENCH=1 QT_QPA_PLATFORM=offscreen "$root/usr/bin/nubo" >/dev/null
+rm "$plugin"
+NUBO_HOME="$root/home" NUBO_BENCH=1 QT_QPA_PLATFORM=offscreen "$root/usr/bin/nubo" >/dev/null
 echo "package checks passed"

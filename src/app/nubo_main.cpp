@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
     nubo::QtPlatform platform;
     nubo::Program program(platform);
     nubo::QtBinding binding(program);
+    platform.setTexts([&program](int id) { return program.text(id); });
     platform.setModalRunner([&binding](nubo::Form& form) { binding.runModal(form); });
     platform.setAfterChange([&binding] { binding.sync(); });
     platform.setBeforeProcessEvents([&binding] { binding.sync(); });
@@ -78,8 +79,6 @@ int main(int argc, char** argv) {
         return program.running() ? binding.window(program.mainWindow()) : nullptr;
     });
     binding.onProgramEnded = [] { QCoreApplication::quit(); };
-    if (!program.startUp()) return 1;
-    binding.sync();
 
     // With NUBO_BENCH_OPEN=measures the measurement goes on: "&MIS" is clicked once
     // the main window has painted, and the measures window's first paint is timed.
@@ -97,7 +96,13 @@ int main(int argc, char** argv) {
     };
     const bool measures = qEnvironmentVariable("NUBO_BENCH_OPEN") == "measures";
     nubo::PaintProbe probe("painted_ns", measures ? std::function<void()>(openMeasures) : std::function<void()>());
-    if (!qEnvironmentVariableIsEmpty("NUBO_BENCH"))
-        if (QWidget* w = binding.window(program.mainWindow())) w->installEventFilter(&probe);
+    // The main window paints within its first sync: the probe watches from before it exists.
+    probe.target = [&binding, &program]() -> QObject* {
+        return program.running() ? binding.window(program.mainWindow()) : nullptr;
+    };
+    if (!qEnvironmentVariableIsEmpty("NUBO_BENCH")) app.installEventFilter(&probe);
+
+    if (!program.startUp()) return 1;
+    binding.sync();
     return QApplication::exec();
 }

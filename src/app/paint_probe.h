@@ -1,7 +1,8 @@
 // For bench/startup.py: with NUBO_BENCH set, the program prints the monotonic
 // clock when its main window is first painted ("painted_ns N") and its resident
 // memory a second later ("rss_kb N"), then ends. Install it as an event filter
-// on the main window. A probe given `then` prints its label and runs `then`
+// on the main window, or on the application with `target` naming the window
+// (a window painted as soon as it is created, before it could be watched). A probe given `then` prints its label and runs `then`
 // instead of ending (the start of a further measurement).
 #pragma once
 
@@ -26,8 +27,10 @@ class PaintProbe : public QObject {
 public:
     explicit PaintProbe(const char* label = "painted_ns", std::function<void()> then = {})
         : label_(label), then_(std::move(then)) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint && !painted_) {
+    // Only paints of target() count; without it, every paint the filter sees.
+    std::function<QObject*()> target;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Paint && !painted_ && (!target || watched == target())) {
             painted_ = true;
             std::printf("%s %lld\n", label_, monotonicNs());
             if (then_) {

@@ -185,8 +185,12 @@ protected:
 
 private:
     void build();
+    QWidget* createWidget(Control& c);
+    void restoreCreationOrder(const Control& c, QWidget& w);
     QWidget* makeWidget(Control& c, QWidget* parent);
     void buildMenu(QMenu* menu, const MenuItem& item);
+    QAction* newAction(const MenuItem& item, QObject* parent);
+    QMenu* newMenu(const MenuItem& item, QWidget* parent);
     void syncControl(Control& c, QWidget* w);
     void syncMenu(const MenuItem& item);
     void syncTimers();
@@ -250,8 +254,8 @@ void FormWindow::build() {
         menuBar()->setFont(toQFont(FontSpec{}, binding_));
         for (const MenuItem& top : form_.menuBar) {
             if (top.items.empty()) {
-                QAction* a = menuBar()->addAction(QString::fromStdString(top.caption));
-                actions_[top.name] = a;
+                QAction* a = newAction(top, menuBar());
+                menuBar()->addAction(a);
                 std::string name = top.name;
                 connect(a, &QAction::triggered, this, [this, name] {
                     if (refuses()) return;
@@ -259,14 +263,17 @@ void FormWindow::build() {
                     afterEvent();
                 });
             } else {
-                QMenu* m = menuBar()->addMenu(QString::fromStdString(top.caption));
+                QMenu* m = newMenu(top, menuBar());
                 m->setFont(menuBar()->font());
-                actions_[top.name] = m->menuAction();
                 for (const MenuItem& item : top.items) buildMenu(m, item);
+                menuBar()->addMenu(m);
             }
         }
     }
     // Containers come before the controls they hold, so parents exist when needed.
+    std::set<std::pair<std::string, int>> holders;
+    for (const auto& c : form_.controls())
+        if (!c->container.empty()) holders.insert({c->container, c->containerIndex});
     for (const auto& c : form_.controls()) {
         if (c->kind == ControlKind::Timer) {
             auto* t = new QTimer(this);
@@ -282,32 +289,73 @@ void FormWindow::build() {
             timers_[ctl] = t;
             continue;
         }
-        QWidget* parent = client_;
-        if (!c->container.empty())
-            if (const Control* holder = form_.find(c->container, c->containerIndex))
-                if (QWidget* pw = widgetFor(*holder)) parent = pw;
-        QWidget* w = makeWidget(*c, parent);
-        widgets_[c.get()] = w;
-        controlsByWidget_[w] = c.get();
+        // A control that starts hidden gets its widget when it is first shown
+        // (the first paint does not wait for it); containers are made at once.
+        if (!c->visible && !holders.count({c->name, c->index})) continue;
+        createWidget(*c);
     }
     syncing = false;
 }
 
+QWidget* FormWindow::createWidget(Control& c) {
+    QWidget* parent = client_;
+    if (!c.container.empty())
+        if (const Control* holder = form_.find(c.container, c.containerIndex))
+            if (QWidget* pw = widgetFor(*holder)) parent = pw;
+    QWidget* w = makeWidget(c, parent);
+    widgets_[&c] = w;
+    controlsByWidget_[w] = &c;
+    return w;
+}
+
+void FormWindow::restoreCreationOrder(const Control& c, QWidget& w) {
+    // Under the first later control of the same container, as if made in model order.
+    bool after = false;
+    for (auto& later : form_.controls()) {
+        if (later.get() == &c) after = true;
+        else if (QWidget* lw = after ? widgetFor(*later) : nullptr; lw && lw->parentWidget() == w.parentWidget()) {
+            w.stackUnder(lw);
+            return;
+        }
+    }
+}
+
+// Actions and menus are made in the state the model gives them before they join
+// their menu: every later change would lay the menu bar out again.
+QAction* FormWindow::newAction(const MenuItem& item, QObject* parent) {
+    auto* a = new QAction(QString::fromStdString(item.caption), parent);
+    a->setCheckable(item.checkable);
+    if (item.checkable) a->setChecked(item.checked);
+    a->setEnabled(item.enabled);
+    a->setVisible(item.visible);
+    actions_[item.name] = a;
+    return a;
+}
+
+QMenu* FormWindow::newMenu(const MenuItem& item, QWidget* parent) {
+    auto* m = new QMenu(QString::fromStdString(item.caption), parent);
+    m->menuAction()->setEnabled(item.enabled);
+    m->menuAction()->setVisible(item.visible);
+    actions_[item.name] = m->menuAction();
+    return m;
+}
+
 void FormWindow::buildMenu(QMenu* menu, const MenuItem& item) {
     if (item.isSeparator()) {
-        actions_[item.name] = menu->addSeparator();
+        QAction* separator = newAction(item, menu);
+        separator->setSeparator(true);
+        menu->addAction(separator);
         return;
     }
     if (!item.items.empty()) {
-        QMenu* sub = menu->addMenu(QString::fromStdString(item.caption));
+        QMenu* sub = newMenu(item, menu);
         sub->setFont(menu->font());
-        actions_[item.name] = sub->menuAction();
         for (const MenuItem& child : item.items) buildMenu(sub, child);
+        menu->addMenu(sub);
         return;
     }
-    QAction* a = menu->addAction(QString::fromStdString(item.caption));
+    QAction* a = newAction(item, menu);
     // Check marks only where the program checks; a group reads as one choice.
-    a->setCheckable(item.checkable);
     if (item.checkable && !item.group.empty()) {
         QActionGroup*& group = groups_[item.group];
         if (!group) {
@@ -317,7 +365,7 @@ void FormWindow::buildMenu(QMenu* menu, const MenuItem& item) {
         }
         group->addAction(a);
     }
-    actions_[item.name] = a;
+    menu->addAction(a);
     std::string name = item.name;
     connect(a, &QAction::triggered, this, [this, name] {
         if (refuses()) return;
@@ -584,8 +632,14 @@ void FormWindow::syncAll() {
     pal.setColor(QPalette::Window, toQColor(form_.backColour, pal, QPalette::Window));
     client_->setPalette(pal);
 
-    for (auto& c : form_.controls())
-        if (QWidget* w = widgetFor(*c)) syncControl(*c, w);
+    for (auto& c : form_.controls()) {
+        QWidget* w = widgetFor(*c);
+        if (!w && c->visible && c->kind != ControlKind::Timer) {
+            w = createWidget(*c);
+            restoreCreationOrder(*c, *w);
+        }
+        if (w) syncControl(*c, w);
+    }
     // Controls raised above the others, and back into creation order when they no longer are.
     for (auto& c : form_.controls()) {
         QWidget* w = widgetFor(*c);
@@ -595,15 +649,7 @@ void FormWindow::syncAll() {
             w->raise();
             raised_.insert(c.get());
         } else if (!c->onTop && raised_.erase(c.get())) {
-            // Under the first later control of the same container, as created.
-            bool after = false;
-            for (auto& later : form_.controls()) {
-                if (later.get() == c.get()) after = true;
-                else if (QWidget* lw = after ? widgetFor(*later) : nullptr; lw && lw->parentWidget() == w->parentWidget()) {
-                    w->stackUnder(lw);
-                    break;
-                }
-            }
+            restoreCreationOrder(*c, *w);
         }
     }
     for (const MenuItem& m : form_.menuBar) syncMenu(m);

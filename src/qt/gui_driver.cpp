@@ -241,7 +241,8 @@ std::optional<std::string> GuiDriver::property(Form& form, const std::string& co
     if (!control.empty()) {
         if (const Control* c = form.find(control, index)) {
             QWidget* w = binding_.widget(form, *c);
-            if (!w) return std::nullopt;
+            // A control never shown yet has no widget: the model is what it would show.
+            if (!w) return c->visible ? std::nullopt : modelProperty(form, control, index, prop);
             if (prop.empty() || prop == "caption" || prop == "text") {
                 if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text().toStdString();
                 if (auto* l = qobject_cast<QLabel*>(w)) {

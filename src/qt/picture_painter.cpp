@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPixmap>
+#include <QPixmapCache>
 
 #include "core/texttable.h"
 #include "qt/binding.h"
@@ -13,7 +14,13 @@ void paintPicture(QPainter& p, const Control& box, const QtBinding& binding, con
     const QRect area(0, 0, binding.toPixels(box.width), binding.toPixels(box.height));
     p.fillRect(area, toQColor(box.backColour, palette));
     if (!box.picture.empty()) {
-        QPixmap pix(QString::fromStdString((resourceDir() / "icons" / (box.picture + ".png")).string()));
+        // Decoded once, not at every paint.
+        const QString file = QString::fromStdString((resourceDir() / "icons" / (box.picture + ".png")).string());
+        QPixmap pix;
+        if (!QPixmapCache::find(file, &pix)) {
+            pix.load(file);
+            QPixmapCache::insert(file, pix);
+        }
         if (!pix.isNull()) p.drawPixmap(area, pix);
     }
     auto px = [&binding](int tw) { return binding.toPixels(tw); };

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <QApplication>
-#include <QAudioDevice>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QCursor>
@@ -11,25 +10,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFont>
-#include <QFontDatabase>
-#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QInputDialog>
 #include <QLocale>
-#include <QMediaDevices>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QSaveFile>
 #include <QScreen>
 #include <QSettings>
-#include <QSoundEffect>
+#include <QTimer>
 #include <QTextBrowser>
-#include <QTextDocument>
-#include <QUrl>
 
 #include <cerrno>
 #include <cstring>
@@ -38,6 +29,7 @@
 #include "core/form.h"
 #include "core/png_image.h"
 #include "core/texttable.h"
+#include "qt/media_services.h"
 
 namespace nubo {
 
@@ -111,31 +103,6 @@ public:
 private:
     bool active_;
 };
-
-// Lays the text out in a monospaced font and prints it page by page.
-// False when the printer could not be started.
-bool printDocument(QPrinter& printer, const std::string& title, const std::vector<std::string>& lines) {
-    QString text = qs(title);
-    for (const auto& line : lines) {
-        text += u'\n';
-        text += qs(line);
-    }
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setStyleHint(QFont::TypeWriter);
-    mono.setPointSizeF(10);
-    // Columns must not wrap: a line wider than the page makes the font smaller.
-    qsizetype widest = title.size();
-    for (const auto& line : lines) widest = std::max<qsizetype>(widest, qs(line).size());
-    const qreal pageWidth = printer.pageLayout().paintRectPixels(printer.resolution()).width();
-    const qreal lineWidth = QFontMetricsF(mono, &printer).horizontalAdvance(QString(widest + 2, u'0'));
-    if (lineWidth > pageWidth && lineWidth > 0) mono.setPointSizeF(std::max(5.0, 10 * pageWidth / lineWidth));
-    QTextDocument doc;
-    doc.setDefaultFont(mono);
-    doc.setPlainText(text);
-    printer.setDocName(qs(title));
-    doc.print(&printer);
-    return printer.printerState() != QPrinter::Error;
-}
 
 }  // namespace
 
@@ -212,23 +179,22 @@ void QtPlatform::setClipboardText(const std::string& text) { QGuiApplication::cl
 
 void QtPlatform::clearClipboard() { QGuiApplication::clipboard()->clear(); }
 
-void QtPlatform::playSound(const std::string& fileName) {
-    auto it = sounds_.find(fileName);
-    if (it == sounds_.end()) {
-        auto file = dataDir() / fileName;
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec)) return;
-        if (QMediaDevices::audioOutputs().isEmpty()) return;
-        auto effect = std::make_unique<QSoundEffect>();
-        effect->setSource(QUrl::fromLocalFile(fromPath(file)));
-        it = sounds_.emplace(fileName, std::move(effect)).first;
+MediaServices* QtPlatform::media() {
+    if (!mediaTried_) {
+        mediaTried_ = true;
+        MediaPlugin plugin = loadMediaPlugin();
+        media_ = std::move(plugin.services);
+        mediaMissing_ = std::move(plugin.why);
     }
-    QSoundEffect& effect = *it->second;
-    if (effect.status() == QSoundEffect::Error) return;
-    // One sound at a time: a new one cuts the one still playing.
-    for (auto& [name, other] : sounds_)
-        if (other.get() != &effect && other->isPlaying()) other->stop();
-    effect.play();
+    return media_.get();
+}
+
+void QtPlatform::playSound(const std::string& fileName) {
+    auto file = dataDir() / fileName;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return;
+    // Without the plugin the program is silent, as without a sound device.
+    if (MediaServices* m = media()) m->playSound(fromPath(file));
 }
 
 void QtPlatform::beep() { QApplication::beep(); }
@@ -262,6 +228,7 @@ MsgAnswer QtPlatform::messageBox(const std::string& text, MsgButtons buttons, Ms
     case MsgIcon::Information: qIcon = QMessageBox::Information; break;
     }
 
+    applyPendingCursors();  // else it would come up over the box
     QMessageBox box(qIcon, windowTitle(title), windowText(text), qButtons, dialogParent());
     box.setDefaultButton(first);
     {
@@ -288,6 +255,7 @@ std::optional<std::string> QtPlatform::inputBox(const std::string& prompt, const
                                                 const std::string& initial) {
     bool ok = false;
     QString answer;
+    applyPendingCursors();
     {
         ArrowWhileAsking arrow(overrideCursors_ > 0);
         answer = QInputDialog::getText(dialogParent(), windowTitle(title), windowText(prompt),
@@ -334,13 +302,16 @@ std::string QtPlatform::safeFileName(const std::string& title) {
 }
 
 bool QtPlatform::printText(const std::string& title, const std::vector<std::string>& lines) {
-    bool hadPrinter = false;
-    QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (!info.isNull()) {
-        hadPrinter = true;
-        QPrinter printer(info, QPrinter::HighResolution);
-        if (printer.isValid() && printDocument(printer, title, lines)) return true;
+    MediaServices* m = media();
+    if (!m) {
+        std::string why = texts_ ? texts_(cannotPrintText) : std::string();
+        if (why.empty()) why = "Nubo cannot print: its print and sound module is missing or cannot be loaded.";
+        messageBox(why + "\n" + mediaMissing_, MsgButtons::Ok, MsgIcon::Critical, "");
+        return false;
     }
+    const auto printed = m->printOnDefaultPrinter(title, lines);
+    if (printed == MediaServices::PrintResult::Printed) return true;
+    const bool hadPrinter = printed == MediaServices::PrintResult::Failed;
 
     // No printer, or it failed: keep the document as a PDF the user can print later.
     auto folder = programDir();
@@ -352,10 +323,7 @@ bool QtPlatform::printText(const std::string& title, const std::vector<std::stri
         file = folder / (stem + "-" + std::to_string(n) + ".pdf");
 
     QString path = fromPath(file);
-    QPrinter pdf(QPrinter::HighResolution);
-    pdf.setOutputFormat(QPrinter::PdfFormat);
-    pdf.setOutputFileName(path);
-    bool written = printDocument(pdf, title, lines) && QFileInfo(path).size() > 0;
+    bool written = m->printToPdf(title, lines, path) && QFileInfo(path).size() > 0;
 
     QString shown = QDir::toNativeSeparators(path);
     if (!written) {
@@ -385,6 +353,7 @@ void QtPlatform::processEvents() {
     // plot of a thousand points does not repaint its growing curve a thousand
     // times. A call after a pause always runs.
     if (pumpClock_.isValid() && pumpClock_.elapsed() < framePeriodMs) return;
+    applyPendingCursors();
     if (beforeProcessEvents_) beforeProcessEvents_();
     QCoreApplication::processEvents();
     pumpClock_.start();
@@ -456,17 +425,31 @@ bool QtPlatform::showHelp(const std::string& helpFile) {
 void QtPlatform::setMousePointer(MousePointer pointer) {
     switch (pointer) {
     case MousePointer::Hourglass:
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        ++overrideCursors_;
-        break;
     case MousePointer::Cross:
-        QGuiApplication::setOverrideCursor(Qt::CrossCursor);
-        ++overrideCursors_;
+        // Shown a moment later, or at once when the work lets events run: a
+        // pointer for a wait too short to see would only cost loading the
+        // cursor theme (milliseconds at every start that reads a saved state).
+        pendingCursors_.push_back(pointer == MousePointer::Hourglass ? Qt::WaitCursor : Qt::CrossCursor);
+        if (!cursorTimer_) {
+            cursorTimer_ = std::make_unique<QTimer>();
+            cursorTimer_->setSingleShot(true);
+            QObject::connect(cursorTimer_.get(), &QTimer::timeout, [this] { applyPendingCursors(); });
+        }
+        if (!cursorTimer_->isActive()) cursorTimer_->start(cursorDelayMs);
         break;
     case MousePointer::Default:
+        pendingCursors_.clear();
         for (; overrideCursors_ > 0; --overrideCursors_) QGuiApplication::restoreOverrideCursor();
         break;
     }
+}
+
+void QtPlatform::applyPendingCursors() {
+    for (Qt::CursorShape shape : pendingCursors_) {
+        QGuiApplication::setOverrideCursor(shape);
+        ++overrideCursors_;
+    }
+    pendingCursors_.clear();
 }
 
 }  // namespace nubo

@@ -11,17 +11,20 @@
 #include <memory>
 
 #include <QElapsedTimer>
+#include <Qt>
 
 #include "core/platform.h"
 
 class QSettings;
-class QSoundEffect;
+class QTimer;
 class QTextBrowser;
 class QString;
 class QImage;
 class QWidget;
 
 namespace nubo {
+
+class MediaServices;
 
 class QtPlatform : public Platform {
 public:
@@ -45,6 +48,12 @@ public:
     // Paints a picture box as the window shows it (the widget binding's painter).
     // Without one, savePicture draws the box's operations without texts.
     void setPictureRenderer(std::function<QImage(const Form&, const Control&)> f) { pictureRenderer_ = std::move(f); }
+    // The program's texts in its language, for the platform's own messages.
+    void setTexts(std::function<std::string(int)> f) { texts_ = std::move(f); }
+    // The text shown when printing is asked for and the print plugin cannot be loaded.
+    static constexpr int cannotPrintText = 26400;
+    // The sound and print plugin, loaded at the first call; null when it is missing.
+    MediaServices* media();
 
     // $NUBO_HOME, else $XDG_DATA_HOME/nubo (~/.local/share/nubo).
     std::filesystem::path dataDir() override;
@@ -95,9 +104,16 @@ private:
     std::function<QWidget*()> dialogOwner_;
     QWidget* dialogParent() const;
     std::unique_ptr<QSettings> settings_;
-    std::map<std::string, std::unique_ptr<QSoundEffect>> sounds_;
+    std::function<std::string(int)> texts_;
+    std::unique_ptr<MediaServices> media_;
+    bool mediaTried_ = false;
+    std::string mediaMissing_;  // where the plugin was looked for, when it is missing
     std::unique_ptr<QTextBrowser> help_;
-    int overrideCursors_ = 0;
+    int overrideCursors_ = 0;                     // pointers set on the application
+    std::vector<Qt::CursorShape> pendingCursors_;  // asked for, not set yet
+    std::unique_ptr<QTimer> cursorTimer_;
+    static constexpr int cursorDelayMs = 100;
+    void applyPendingCursors();
     QElapsedTimer pumpClock_;  // since the last full pass of processEvents
     static constexpr qint64 framePeriodMs = 16;
 };

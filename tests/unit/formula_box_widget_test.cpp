@@ -64,3 +64,42 @@ TEST(FormulaBoxWidget, ALongTextWrapsAnywhereAndOnlyWhatChangedReachesTheWidget)
     }
     program.shutDown();
 }
+
+TEST(FormulaBoxWidget, MadeWhenFirstShownAndStackedInModelOrder) {
+    OffscreenApplication app;
+    HeadlessPlatform platform;
+    Program program(platform);
+    ASSERT_TRUE(program.startUp());
+    QtBinding binding(program);
+    binding.sync();
+    MainWindow& main = program.mainWindow();
+    Control& display = main.control("display");
+    ASSERT_FALSE(display.visible);
+    // Hidden at the start, so not made before the first paint.
+    EXPECT_EQ(binding.widget(main, display), nullptr);
+
+    main.clickControl("apri_f");
+    binding.sync();
+    QWidget* box = binding.widget(main, display);
+    ASSERT_NE(qobject_cast<QPlainTextEdit*>(box), nullptr);
+    EXPECT_TRUE(box->isVisible());
+    // Among its siblings it lies where it would if it had been made with them:
+    // above the controls before it in the model, under the ones after it.
+    const QObjectList& siblings = box->parentWidget()->children();
+    const qsizetype at = siblings.indexOf(box);
+    bool after = false;
+    int compared = 0;
+    for (const auto& c : main.controls()) {
+        if (c.get() == &display) {
+            after = true;
+            continue;
+        }
+        QWidget* w = binding.widget(main, *c);
+        if (!w || w->parentWidget() != box->parentWidget() || c->onTop) continue;
+        EXPECT_EQ(siblings.indexOf(w) > at, after) << c->name << " " << c->index;
+        ++compared;
+    }
+    EXPECT_GT(compared, 10);
+    program.shutDown();
+    binding.sync();
+}
