@@ -30,8 +30,10 @@ const char* const entryFields[] = {"vettore", "angolo", "reale", "immaginario", 
 }  // namespace
 
 ComplexWindow::ComplexWindow(Program& program) : Form("Form31"), program_(program) {
-    buildLayout();
-    wireHandlers();
+    buildWhenFirstLoaded([this] {
+        buildLayout();
+        wireHandlers();
+    });
 }
 
 bool ComplexWindow::polarMode() const { return find("Option1")->value != 0; }

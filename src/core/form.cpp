@@ -496,6 +496,11 @@ bool Form::mouse(const std::string& name, int index, EventType type, int button,
 
 void Form::load() {
     if (loaded_) return;
+    if (pendingBuild_) {
+        auto build = std::move(pendingBuild_);
+        pendingBuild_ = nullptr;
+        build();
+    }
     loaded_ = true;
     fire(EventType::Load, "", -1);
 }

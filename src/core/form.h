@@ -291,7 +291,14 @@ public:
     // Access key of a caption: the character after a single '&' (lowercase), or 0.
     static char accessKey(const std::string& caption);
 
+protected:
+    // A window whose controls and handlers are made when it is first loaded,
+    // not when the program starts: most windows of a session are never opened.
+    // Its controls do not exist before then.
+    void buildWhenFirstLoaded(std::function<void()> build) { pendingBuild_ = std::move(build); }
+
 private:
+    std::function<void()> pendingBuild_;
     struct HandlerKey {
         EventType type;
         std::string control;

@@ -1,5 +1,6 @@
 #include "core/texttable.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -51,9 +52,14 @@ bool TextTable::parse(const std::string& content, std::string* error) {
             if (error) *error = "line " + std::to_string(lineNo) + ": expected an id and four texts";
             return false;
         }
-        for (int lang = 0; lang < 4; ++lang)
-            texts_[static_cast<int>(id) + 200 * lang] = unescape(fields[static_cast<std::size_t>(lang) + 1]);
+        for (int lang = 0; lang < 4; ++lang) {
+            const std::string text = unescape(fields[static_cast<std::size_t>(lang) + 1]);
+            entries_.push_back({static_cast<int>(id) + 200 * lang, static_cast<std::uint32_t>(pool_.size()),
+                                static_cast<std::uint32_t>(text.size())});
+            pool_ += text;
+        }
     }
+    sortEntries();
     return true;
 }
 
@@ -73,9 +79,28 @@ bool TextTable::load(const std::filesystem::path& file, std::string* error) {
     return true;
 }
 
+// By id; of two lines with the same id the later one holds.
+void TextTable::sortEntries() {
+    std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.id < b.id; });
+    std::vector<Entry> kept;
+    kept.reserve(entries_.size());
+    for (const Entry& e : entries_) {
+        if (!kept.empty() && kept.back().id == e.id)
+            kept.back() = e;
+        else
+            kept.push_back(e);
+    }
+    entries_ = std::move(kept);
+}
+
+const TextTable::Entry* TextTable::findEntry(int id) const {
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), id, [](const Entry& e, int v) { return e.id < v; });
+    return it != entries_.end() && it->id == id ? &*it : nullptr;
+}
+
 std::string TextTable::get(int id) const {
-    auto it = texts_.find(id);
-    return it == texts_.end() ? std::string() : it->second;
+    const Entry* e = findEntry(id);
+    return e ? pool_.substr(e->offset, e->length) : std::string();
 }
 
 std::filesystem::path resourceDir() {

@@ -4,8 +4,9 @@
 #pragma once
 
 #include <filesystem>
-#include <map>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace nubo {
 
@@ -19,11 +20,21 @@ public:
 
     // The entry with exactly this id, or "" when it has none.
     std::string get(int id) const;
-    bool has(int id) const { return texts_.count(id) != 0; }
-    std::size_t size() const { return texts_.size(); }
+    bool has(int id) const { return findEntry(id) != nullptr; }
+    std::size_t size() const { return entries_.size(); }
 
 private:
-    std::map<int, std::string> texts_;
+    // The texts one after another in one string and a table sorted by id:
+    // a few thousand short texts, read all day long, never changed.
+    struct Entry {
+        int id;
+        std::uint32_t offset, length;
+    };
+    void sortEntries();
+    const Entry* findEntry(int id) const;
+
+    std::string pool_;
+    std::vector<Entry> entries_;
 };
 
 // Folder of the program's resources (text table, help, sounds, icons):

@@ -29,8 +29,10 @@ int textWidth(const std::string& text) { return static_cast<int>(text.size()) * 
 }  // namespace
 
 EquationWindow::EquationWindow(Program& program) : Form("Form30"), program_(program) {
-    buildLayout();
-    wireHandlers();
+    buildWhenFirstLoaded([this] {
+        buildLayout();
+        wireHandlers();
+    });
 }
 
 void EquationWindow::wireHandlers() {

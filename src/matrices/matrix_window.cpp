@@ -25,8 +25,10 @@ MatrixWindow::MatrixWindow(Program& program) : Form("Form5"), program_(program),
     caption = "Matrici";
     minButton = true;
     showInTaskbar = false;
-    build();
-    wire();
+    buildWhenFirstLoaded([this] {
+        build();
+        wire();
+    });
 }
 
 void MatrixWindow::build() {

@@ -126,21 +126,6 @@ ColourChooser::ColourChooser(Program& program) : Form("colori"), program_(progra
     showInTaskbar = false;
     setClientSize(windowClientWidth, windowClientHeight);
 
-    // The colour image never changes: hue along the width, saturation 240 at the top.
-    for (int row = 0; row < fieldRows; ++row) {
-        for (int column = 0; column < fieldColumns; ++column) {
-            DrawOp cell;
-            cell.kind = DrawOp::FillRect;
-            cell.x1 = column * fieldWidth / fieldColumns;
-            cell.x2 = (column + 1) * fieldWidth / fieldColumns;
-            cell.y1 = row * fieldHeight / fieldRows;
-            cell.y2 = (row + 1) * fieldHeight / fieldRows;
-            const int h = (2 * column + 1) * 120 / fieldColumns;
-            const int s = 240 - (2 * row + 1) * 120 / fieldRows;
-            cell.colour = toColour(hslToRgb(h, s, 120));
-            fieldCells_.push_back(cell);
-        }
-    }
     add(ControlKind::PictureBox, "campo", -1, fieldLeft, fieldTop, fieldWidth, fieldHeight);
     add(ControlKind::PictureBox, "striscia", -1, stripLeft, stripTop, stripWidth, stripHeight);
     Control& arrow = add(ControlKind::Label, "freccia", -1, arrowLeft, arrowTopAtFull, arrowWidth, arrowHeight, "◄");
@@ -302,9 +287,31 @@ void ColourChooser::showRgbBoxes(Rgb colour) {
 
 void ColourChooser::setPreview(Rgb colour) { control("anteprima").backColour = toColour(colour); }
 
+// The colour image never changes: hue along the width, saturation 240 at the
+// top. Made when first drawn, so a chooser never opened costs no memory.
+const std::vector<DrawOp>& ColourChooser::fieldCells() {
+    if (!fieldCells_.empty()) return fieldCells_;
+    fieldCells_.reserve(static_cast<std::size_t>(fieldRows) * fieldColumns);
+    for (int row = 0; row < fieldRows; ++row) {
+        for (int column = 0; column < fieldColumns; ++column) {
+            DrawOp cell;
+            cell.kind = DrawOp::FillRect;
+            cell.x1 = column * fieldWidth / fieldColumns;
+            cell.x2 = (column + 1) * fieldWidth / fieldColumns;
+            cell.y1 = row * fieldHeight / fieldRows;
+            cell.y2 = (row + 1) * fieldHeight / fieldRows;
+            const int h = (2 * column + 1) * 120 / fieldColumns;
+            const int s = 240 - (2 * row + 1) * 120 / fieldRows;
+            cell.colour = toColour(hslToRgb(h, s, 120));
+            fieldCells_.push_back(cell);
+        }
+    }
+    return fieldCells_;
+}
+
 void ColourChooser::drawField() {
     std::vector<DrawOp>& drawing = control("campo").drawing;
-    drawing = fieldCells_;
+    drawing = fieldCells();
     if (!markerShown_) return;
     const int x = roundHalfUp(h_ * hueTwips);
     const int y = roundHalfUp((240 - s_) * saturationTwips);

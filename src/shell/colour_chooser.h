@@ -70,6 +70,7 @@ private:
     void showRgbBoxes(Rgb colour);
     void setPreview(Rgb colour);
     void drawField();
+    const std::vector<DrawOp>& fieldCells();
     void drawStrip(Rgb base);
     void placeArrow();
     void fieldDrag(double x, double y);

@@ -47,10 +47,12 @@ VectorWindow::VectorWindow(Program& program) : Form("Form36"), program_(program)
     caption = "Vettori";
     minButton = true;
     showInTaskbar = false;
-    build();
-    buildQuaternionFace();
-    wire();
-    wireQuaternionFace();
+    buildWhenFirstLoaded([this] {
+        build();
+        buildQuaternionFace();
+        wire();
+        wireQuaternionFace();
+    });
 }
 
 void VectorWindow::build() {
