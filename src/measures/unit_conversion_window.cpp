@@ -52,93 +52,95 @@ MenuItem item(const char* name, std::vector<MenuItem> items = {}) {
 }  // namespace
 
 UnitConversionWindow::UnitConversionWindow(Program& program) : Form("Form28"), program_(program) {
-    build();
-    on(EventType::Load, "", [this](Event&) {
-        MainWindow& main = program_.mainWindow();
-        measuresDecimals = main.state.decimals;
-        measuresState = 1;
-        recallPending = storePending = decimalsPending = false;
-        inputValue = resultValue = 0;
-        unitEntryText.clear();
-        hasResult_ = startNew_ = false;
-        for (const char* list : {"Mis1", "Mis2"}) {
-            Control& c = control(list);
-            c.items.assign(listEntries, std::string());
-            c.listIndex = -1;
-            c.caption.clear();
-        }
-        for (const char* label : {"num_da", "Num_a", "Label3", "Label4"}) control(label).caption.clear();
-        compactLayout = program_.placement().readFlag("picm", false);
-        height = compactLayout ? compactHeight : normalHeight;
-        for (int k = 0; k < kindCount; ++k) control("Option3", k).value = k == 0 ? 1 : 0;
-        chooseKind(Length);
-    });
-    on(EventType::Activate, "", [this](Event&) {
-        program_.applyAlwaysOnTop(*this);
-        menu("primo").checked = program_.alwaysOnTop;
-        menu("suo").checked = program_.soundMode == 2;
-        menu("suo1").checked = program_.soundMode == 1;
-        menu("suo2").checked = program_.soundMode == 0;
-        applyCaptions();
-        setFocus("calcola");
-    });
-    on(EventType::Unload, "", [this](Event&) {
-        measuresState = 0;
-        program_.placement().writePlace(*this);
-        program_.placement().writeFlag("picm", compactLayout, true);
-        program_.mainWindow().requestActivation();
-    });
-    on(EventType::Click, "Option3", [this](Event& e) {
-        program_.playKeySound();
-        chooseKind(e.index);
-        showRateWindowIfAsked();
-        afterKey();
-    });
-    on(EventType::Click, "Check1", [this](Event&) {
-        program_.playKeySound();
-        if (control("Check1").value) showRateWindowIfAsked();
-    });
-    on(EventType::Click, "Tipo", [this](Event&) {
-        for (const char* list : {"Mis1", "Mis2"}) {
-            control(list).listIndex = -1;
-            control(list).caption.clear();
-        }
-    });
-    on(EventType::DropDown, "Mis1", [this](Event&) { fillList("Mis1"); });
-    on(EventType::DropDown, "Mis2", [this](Event&) { fillList("Mis2"); });
-    on(EventType::Click, "Mis1", [this](Event&) {
-        program_.playKeySound();
-        fromChosen();
-    });
-    on(EventType::Click, "Mis2", [this](Event&) {
-        program_.playKeySound();
-        toChosen();
-    });
-    onMenu("ingombro", [this](Event&) {
-        program_.playKeySound();
-        compactLayout = !compactLayout;
-        height = compactLayout ? compactHeight : normalHeight;
-    });
-    onMenu("primo", [this](Event&) {
-        MenuItem& m = menu("primo");
-        m.checked = !m.checked;
-        program_.platform().setAlwaysOnTop(*this, m.checked);
-        if (program_.alwaysOnTop) program_.platform().setAlwaysOnTop(program_.mainWindow(), m.checked);
-    });
-    const std::pair<const char*, int> soundItems[] = {{"suo", 2}, {"suo1", 1}, {"suo2", 0}};
-    for (auto [name, mode] : soundItems)
-        onMenu(name, [this, mode = mode](Event&) {
-            // As in the main window: the old key sound before the beep, the own sound after choosing it.
-            if (mode == 2) program_.playKeySound();
-            program_.soundMode = mode;
-            program_.settings.soundMode = static_cast<int16_t>(mode);
-            program_.writeSettings({SoundRecord});
-            menu("suo").checked = mode == 2;
-            menu("suo1").checked = mode == 1;
-            menu("suo2").checked = mode == 0;
-            if (mode == 1) program_.platform().playSound("tasto.wav");
+    buildWhenFirstLoaded([this] {
+        build();
+        on(EventType::Load, "", [this](Event&) {
+            MainWindow& main = program_.mainWindow();
+            measuresDecimals = main.state.decimals;
+            measuresState = 1;
+            recallPending = storePending = decimalsPending = false;
+            inputValue = resultValue = 0;
+            unitEntryText.clear();
+            hasResult_ = startNew_ = false;
+            for (const char* list : {"Mis1", "Mis2"}) {
+                Control& c = control(list);
+                c.items.assign(listEntries, std::string());
+                c.listIndex = -1;
+                c.caption.clear();
+            }
+            for (const char* label : {"num_da", "Num_a", "Label3", "Label4"}) control(label).caption.clear();
+            compactLayout = program_.placement().readFlag("picm", false);
+            height = compactLayout ? compactHeight : normalHeight;
+            for (int k = 0; k < kindCount; ++k) control("Option3", k).value = k == 0 ? 1 : 0;
+            chooseKind(Length);
         });
-    wireKeys();
+        on(EventType::Activate, "", [this](Event&) {
+            program_.applyAlwaysOnTop(*this);
+            menu("primo").checked = program_.alwaysOnTop;
+            menu("suo").checked = program_.soundMode == 2;
+            menu("suo1").checked = program_.soundMode == 1;
+            menu("suo2").checked = program_.soundMode == 0;
+            applyCaptions();
+            setFocus("calcola");
+        });
+        on(EventType::Unload, "", [this](Event&) {
+            measuresState = 0;
+            program_.placement().writePlace(*this);
+            program_.placement().writeFlag("picm", compactLayout, true);
+            program_.mainWindow().requestActivation();
+        });
+        on(EventType::Click, "Option3", [this](Event& e) {
+            program_.playKeySound();
+            chooseKind(e.index);
+            showRateWindowIfAsked();
+            afterKey();
+        });
+        on(EventType::Click, "Check1", [this](Event&) {
+            program_.playKeySound();
+            if (control("Check1").value) showRateWindowIfAsked();
+        });
+        on(EventType::Click, "Tipo", [this](Event&) {
+            for (const char* list : {"Mis1", "Mis2"}) {
+                control(list).listIndex = -1;
+                control(list).caption.clear();
+            }
+        });
+        on(EventType::DropDown, "Mis1", [this](Event&) { fillList("Mis1"); });
+        on(EventType::DropDown, "Mis2", [this](Event&) { fillList("Mis2"); });
+        on(EventType::Click, "Mis1", [this](Event&) {
+            program_.playKeySound();
+            fromChosen();
+        });
+        on(EventType::Click, "Mis2", [this](Event&) {
+            program_.playKeySound();
+            toChosen();
+        });
+        onMenu("ingombro", [this](Event&) {
+            program_.playKeySound();
+            compactLayout = !compactLayout;
+            height = compactLayout ? compactHeight : normalHeight;
+        });
+        onMenu("primo", [this](Event&) {
+            MenuItem& m = menu("primo");
+            m.checked = !m.checked;
+            program_.platform().setAlwaysOnTop(*this, m.checked);
+            if (program_.alwaysOnTop) program_.platform().setAlwaysOnTop(program_.mainWindow(), m.checked);
+        });
+        const std::pair<const char*, int> soundItems[] = {{"suo", 2}, {"suo1", 1}, {"suo2", 0}};
+        for (auto [name, mode] : soundItems)
+            onMenu(name, [this, mode = mode](Event&) {
+                // As in the main window: the old key sound before the beep, the own sound after choosing it.
+                if (mode == 2) program_.playKeySound();
+                program_.soundMode = mode;
+                program_.settings.soundMode = static_cast<int16_t>(mode);
+                program_.writeSettings({SoundRecord});
+                menu("suo").checked = mode == 2;
+                menu("suo1").checked = mode == 1;
+                menu("suo2").checked = mode == 0;
+                if (mode == 1) program_.platform().playSound("tasto.wav");
+            });
+        wireKeys();
+    });
 }
 
 void UnitConversionWindow::build() {
