@@ -25,10 +25,6 @@ constexpr int textEmpty = 4036;
 
 FormulaEvaluator::FormulaEvaluator(FormulaHost& host) : angleFactor(angleFactorFor(false)), host_(host) {}
 
-std::optional<FunctionName> FormulaEvaluator::functionAt(std::string_view text, std::size_t pos) {
-    return functionNameAt(text, pos);
-}
-
 // ---- State changes -----------------------------------------------------------
 
 void FormulaEvaluator::setFormula(const std::string& text) {
@@ -212,7 +208,7 @@ std::string FormulaEvaluator::substitutionPass(std::string_view text, int box, P
             continue;
         }
         if (isAsciiLetter(c) || c == '/') {
-            if (const auto name = functionAt(text, i)) {
+            if (const auto name = functionNameAt(text, i)) {
                 out.append(text, i, name->length);
                 i += name->length;
                 continue;

@@ -183,8 +183,6 @@ private:
     };
 
     FormulaPage& page() { return pages[static_cast<std::size_t>(currentPage)]; }
-    // The function name at `pos` (functionNameAt).
-    static std::optional<FunctionName> functionAt(std::string_view text, std::size_t pos);
 
     // evaluator.cpp
     void beginComputation();

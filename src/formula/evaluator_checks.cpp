@@ -77,7 +77,7 @@ std::optional<FormulaEvaluator::CheckFailure> FormulaEvaluator::walk(std::string
         progressStep(Phase::None, i, n);
         const char c = text[i];
         if (isAsciiLetter(c) || c == '/') {
-            if (const auto name = functionAt(text, i)) {
+            if (const auto name = functionNameAt(text, i)) {
                 if (operand) return CheckFailure{textOperatorMissing};
                 i += name->length;
                 continue;

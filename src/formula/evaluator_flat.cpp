@@ -136,7 +136,7 @@ void FormulaEvaluator::namePass(EditText& t) {
         }
         progressStep(Phase::Names, t.position(), t.size());
         const char c = rest.front();
-        if (const auto name = functionAt(rest, 0)) {
+        if (const auto name = functionNameAt(rest, 0)) {
             applyName(t, *name);
         } else if (c == '!' || c == '%') {
             applyPostfix(t, c);
