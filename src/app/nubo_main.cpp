@@ -60,8 +60,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setDesktopFileName("io.github.nubo.Nubo");
     QApplication::setApplicationName("Nubo");
-    QApplication::setWindowIcon(
-        QIcon(QString::fromStdString((nubo::resourceDir() / "icons" / "nubo.png").string())));
     // The program ends with its main window, not with the last visible window.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -102,7 +100,13 @@ int main(int argc, char** argv) {
     };
     if (!qEnvironmentVariableIsEmpty("NUBO_BENCH")) app.installEventFilter(&probe);
 
-    if (!program.startUp()) return 1;
+    if (!program.startUp(/*soundsLater=*/true)) return 1;
     binding.sync();
+    // What can wait until the main window has painted: the icon (loading it costs
+    // a few milliseconds; every window, shown or still to come, takes it then) and
+    // the sounds copied into a new data folder.
+    QApplication::setWindowIcon(
+        QIcon(QString::fromStdString((nubo::resourceDir() / "icons" / "nubo.png").string())));
+    program.installSounds();
     return QApplication::exec();
 }

@@ -1,17 +1,17 @@
 #include "core/texttable.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 #include <vector>
 
 namespace nubo {
 
 namespace {
-std::string unescape(const std::string& s) {
-    std::string out;
-    out.reserve(s.size());
+// Appends s with its escapes (\t \n \r \\) turned into the characters they stand for.
+void appendUnescaped(std::string& out, std::string_view s) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (s[i] != '\\' || i + 1 == s.size()) {
             out += s[i];
@@ -26,37 +26,45 @@ std::string unescape(const std::string& s) {
         default: out += '\\'; out += n; break;
         }
     }
-    return out;
 }
 }  // namespace
 
+// Read at every start before the first window: one pass over the text with
+// views into it, no copies per line or field.
 bool TextTable::parse(const std::string& content, std::string* error) {
-    std::istringstream in(content);
-    std::string line;
+    std::string_view rest(content);
     int lineNo = 0;
-    while (std::getline(in, line)) {
+    pool_.reserve(pool_.size() + content.size());
+    entries_.reserve(entries_.size() + content.size() / 16);
+    while (!rest.empty()) {
+        std::size_t eol = rest.find('\n');
+        std::string_view line = rest.substr(0, eol);
+        rest.remove_prefix(eol == std::string_view::npos ? rest.size() : eol + 1);
         ++lineNo;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> fields;
-        std::size_t start = 0;
-        for (;;) {
+        std::string_view fields[5];
+        std::size_t count = 0;
+        for (std::size_t start = 0;;) {
             std::size_t tab = line.find('\t', start);
-            fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-            if (tab == std::string::npos) break;
+            if (count < 5) fields[count] = line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
+            ++count;
+            if (tab == std::string_view::npos) break;
             start = tab + 1;
         }
-        char* end = nullptr;
-        long id = std::strtol(fields[0].c_str(), &end, 10);
-        if (fields.size() != 5 || fields[0].empty() || *end != '\0' || id < 0 || id > 1000000) {
+        long id = -1;
+        auto [end, ec] = std::from_chars(fields[0].data(), fields[0].data() + fields[0].size(), id);
+        if (count != 5 || fields[0].empty() || ec != std::errc() || end != fields[0].data() + fields[0].size() ||
+            id < 0 || id > 1000000) {
             if (error) *error = "line " + std::to_string(lineNo) + ": expected an id and four texts";
+            sortEntries();
             return false;
         }
         for (int lang = 0; lang < 4; ++lang) {
-            const std::string text = unescape(fields[static_cast<std::size_t>(lang) + 1]);
-            entries_.push_back({static_cast<int>(id) + 200 * lang, static_cast<std::uint32_t>(pool_.size()),
-                                static_cast<std::uint32_t>(text.size())});
-            pool_ += text;
+            std::size_t offset = pool_.size();
+            appendUnescaped(pool_, fields[lang + 1]);
+            entries_.push_back({static_cast<int>(id) + 200 * lang, static_cast<std::uint32_t>(offset),
+                                static_cast<std::uint32_t>(pool_.size() - offset)});
         }
     }
     sortEntries();
@@ -64,15 +72,21 @@ bool TextTable::parse(const std::string& content, std::string* error) {
 }
 
 bool TextTable::load(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string content;
+    bool read = false;
+    if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
+        char buffer[65536];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) content.append(buffer, n);
+        read = !std::ferror(f);
+        std::fclose(f);
+    }
+    if (!read) {
         if (error) *error = "cannot read the text table " + file.string();
         return false;
     }
-    std::ostringstream content;
-    content << in.rdbuf();
     std::string why;
-    if (!parse(content.str(), &why)) {
+    if (!parse(content, &why)) {
         if (error) *error = file.string() + ", " + why;
         return false;
     }

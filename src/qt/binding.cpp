@@ -246,12 +246,13 @@ FormWindow::FormWindow(QtBinding& binding, Form& form) : binding_(binding), form
 
 void FormWindow::build() {
     syncing = true;
+    // The window's captions face first, before any child exists: controls in it
+    // inherit it rather than loading the desktop's font and then changing.
+    setFont(toQFont(FontSpec{}, binding_));
     client_ = new QWidget(this);
     client_->setAutoFillBackground(true);
     setCentralWidget(client_);
     if (!form_.menuBar.empty()) {
-        // The menus in the face and size of the window's captions.
-        menuBar()->setFont(toQFont(FontSpec{}, binding_));
         for (const MenuItem& top : form_.menuBar) {
             if (top.items.empty()) {
                 QAction* a = newAction(top, menuBar());
@@ -653,7 +654,8 @@ void FormWindow::syncAll() {
         }
     }
     for (const MenuItem& m : form_.menuBar) syncMenu(m);
-    menuBar()->setVisible(!form_.menuBar.empty());
+    // A window without menus gets no menu bar at all (making one costs a style icon).
+    if (!form_.menuBar.empty() || menuWidget()) menuBar()->setVisible(!form_.menuBar.empty());
 
     // Size: the client area as the model says, the menu bar on top of it.
     if (appliedWidth_ != form_.width || appliedHeight_ != form_.height) {

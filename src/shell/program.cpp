@@ -44,7 +44,7 @@ Program::Program(Platform& platform) : platform_(platform), placement_(platform)
 }
 Program::~Program() = default;
 
-bool Program::startUp() {
+bool Program::startUp(bool soundsLater) {
     helpFile = "nubo.hlp";
     std::string error;
     if (!texts_.load(resourceDir() / "texts.tsv", &error)) {
@@ -90,7 +90,7 @@ bool Program::startUp() {
     splashWindow_->show();
     platform_.processEvents();
 
-    installSounds();
+    if (!soundsLater) installSounds();
     languageCode = "it";
     readSettingsFile();
     helpFile = languageCode == "it" ? "nubo.hlp" : "nub_en.hlp";

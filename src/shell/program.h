@@ -54,8 +54,12 @@ public:
 
     // Start-up: the splash window, the settings file, the main window placed
     // where the user left it. Returns false (with a message box) when the
-    // program cannot run.
-    bool startUp();
+    // program cannot run. With `soundsLater` the sounds are copied into the
+    // data folder only by installSounds(), which the caller runs once the
+    // main window is on screen.
+    bool startUp(bool soundsLater = false);
+    // Copies the sounds the user has not got into the data folder, where he may replace them.
+    void installSounds();
     // Shut-down, whichever way the main window is closed: settings and
     // positions are written, every window closes and the run ends.
     void shutDown();
@@ -145,7 +149,6 @@ public:
     void runDialog(const std::function<void()>& run);
 
 private:
-    void installSounds();
     void readSettingsFile();
     // A text in the language of the settings file, before the main window has set the offset.
     std::string startUpText(int baseId) const;
