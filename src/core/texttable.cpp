@@ -72,13 +72,18 @@ bool TextTable::parse(const std::string& content, std::string* error) {
 }
 
 bool TextTable::load(const std::filesystem::path& file, std::string* error) {
+    // Read straight into one string of the file's size: at start-up every
+    // fresh page of memory touched costs time.
     std::string content;
     bool read = false;
     if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
-        char buffer[65536];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) content.append(buffer, n);
-        read = !std::ferror(f);
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(file, ec);
+        if (!ec) {
+            content.resize(static_cast<std::size_t>(size));
+            content.resize(std::fread(content.data(), 1, content.size(), f));
+            read = !std::ferror(f) && content.size() == size;
+        }
         std::fclose(f);
     }
     if (!read) {
