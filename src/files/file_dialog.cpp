@@ -39,6 +39,15 @@ FileDialog::FileDialog(Program& program, std::string name, bool saving)
     : Form(std::move(name)), program_(program), saving_(saving)
 {
     setClientSize(4800, 4080);
+    buildWhenFirstLoaded([this] {
+        build();
+        addOwnControls();
+    });
+}
+
+void FileDialog::build()
+{
+    const bool saving = saving_;
     add(ControlKind::ComboBox, "Drive1", -1, 120, 120, 3480, 315);
     add(ControlKind::CommandButton, "su", -1, 3720, 120, 435, 315, "..");
     Control& nuova = add(ControlKind::CommandButton, "nuova", -1, 4215, 120, 465, 315, "+");

@@ -41,6 +41,8 @@ protected:
     virtual void accept() = 0;
     // Before the lists are filled at each run: captions and optional boxes.
     virtual void prepare() {}
+    // The controls of this dialog beyond the shared ones, made with them.
+    virtual void addOwnControls() {}
     // A file chosen in the list.
     virtual void fileChosen(const std::string& name) { (void)name; }
     void close();
@@ -57,6 +59,7 @@ protected:
     std::string pattern_;
 
 private:
+    void build();
     void refreshLists();
     void chooseDrive();
     void deleteKey();

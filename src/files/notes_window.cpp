@@ -17,6 +17,7 @@ namespace {
 
 constexpr int textSaveNotes = 22400;
 constexpr Colour noteColour = 0x00EFEFEF;
+constexpr int notesWidth = 5040, notesHeight = 3480;
 
 // The menu caption of a text: an access key and a capital first letter.
 std::string menuCaption(std::string text)
@@ -53,9 +54,14 @@ NotesWindow::NotesWindow(Program& program) : Form("Form3"), program_(program)
         menu.items.push_back(item);
     }
     menuBar.push_back(menu);
-    width = 5040;
-    height = 3480;
-    Control& note = add(ControlKind::TextBox, "Note", -1, 0, 0, width - 105, height - 675);
+    width = notesWidth;
+    height = notesHeight;
+    buildWhenFirstLoaded([this] { build(); });
+}
+
+void NotesWindow::build()
+{
+    Control& note = add(ControlKind::TextBox, "Note", -1, 0, 0, notesWidth - 105, notesHeight - 675);
     note.multiLine = true;
     note.scrollBars = 3;
     note.backColour = noteColour;

@@ -45,6 +45,7 @@ public:
     std::optional<StateValue> stateField(const std::string& name, int index) const override;
 
 private:
+    void build();
     void openNotes();
     void saveNotes();
     void exitNotes();

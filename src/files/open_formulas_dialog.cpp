@@ -16,7 +16,9 @@ namespace {
 constexpr int textLoadFormula = 22408;
 }  // namespace
 
-OpenFormulasDialog::OpenFormulasDialog(Program& program) : FileDialog(program, "Form7", false)
+OpenFormulasDialog::OpenFormulasDialog(Program& program) : FileDialog(program, "Form7", false) {}
+
+void OpenFormulasDialog::addOwnControls()
 {
     add(ControlKind::Label, "Label2", -1, 120, 3195, 1815, 255);
     Control& page = add(ControlKind::TextBox, "numero", -1, 1980, 3165, 615, 315);

@@ -17,6 +17,7 @@ public:
     void runFor(Mode mode);
 
 private:
+    void addOwnControls() override;
     void prepare() override;
     void accept() override;
     // 0 loaded, 1 read in part (the file set aside), -1 failed.

@@ -30,7 +30,9 @@ int pageFromBox(const std::string& text, int fallback)
 }
 }  // namespace
 
-SaveFormulasDialog::SaveFormulasDialog(Program& program) : FileDialog(program, "Form8", true)
+SaveFormulasDialog::SaveFormulasDialog(Program& program) : FileDialog(program, "Form8", true) {}
+
+void SaveFormulasDialog::addOwnControls()
 {
     add(ControlKind::Label, "Label2", -1, 120, 3195, 1335, 255);
     Control& from = add(ControlKind::TextBox, "dal", -1, 1500, 3165, 615, 315);

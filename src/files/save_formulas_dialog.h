@@ -15,6 +15,7 @@ public:
     void runFor(Mode mode);
 
 private:
+    void addOwnControls() override;
     void prepare() override;
     void accept() override;
     bool saveFormulas();

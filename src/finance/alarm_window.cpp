@@ -23,6 +23,10 @@ AlarmWindow::AlarmWindow(Program& program) : Form("Form17"), program_(program) {
     maxButton = false;
     showInTaskbar = false;
     setClientSize(3060, 2280);
+    buildWhenFirstLoaded([this] { build(); });
+}
+
+void AlarmWindow::build() {
     add(ControlKind::Frame, frameName, -1, 60, 0, 2940, 1740, "Alarm");
     Control& in = add(ControlKind::OptionButton, "tra", -1, 120, 240, 1215, 255, "", frameName);
     in.value = 1;

@@ -26,6 +26,7 @@ public:
     std::optional<StateValue> stateField(const std::string& name, int index) const override;
 
 private:
+    void build();
     // A typed hours, minutes or seconds box: the value it stands for, the box
     // emptied when the text cannot be one.
     void typed(const char* box, int16_t& value, double limit);

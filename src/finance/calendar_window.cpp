@@ -77,7 +77,10 @@ CalendarWindow::CalendarWindow(Program& program) : Form("Form4"), program_(progr
     minButton = true;
     showInTaskbar = false;
     setClientSize(gridClientWidth, gridClientHeight);
+    buildWhenFirstLoaded([this] { build(); });
+}
 
+void CalendarWindow::build() {
     add(ControlKind::Frame, frameName, -1, frameLeft, frameTop, frameWidth, frameHeight, "Calendario");
     const int yearLeft = columnLeft + 6 * columnPitch + cellWidth - spinWidth;  // spinner flush with the grid
     Control& month = add(ControlKind::TextBox, "mese1", -1, columnLeft, spinTop, 1290, spinHeight, "", frameName);

@@ -40,6 +40,7 @@ public:
     static constexpr int cellCount = 38;
 
 private:
+    void build();
     std::string monthName(int month);
     // 1..12 for a number or a regional month name (any case, or its first
     // three or more letters); 0 when the text is neither.

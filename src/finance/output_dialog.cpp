@@ -26,6 +26,10 @@ AmortizationOutputDialog::AmortizationOutputDialog(Program& program, OutputSetti
     maxButton = false;
     showInTaskbar = false;
     setClientSize(4200, 1800);
+    buildWhenFirstLoaded([this] { build(); });
+}
+
+void AmortizationOutputDialog::build() {
     add(ControlKind::Label, "Label1", -1, 120, 120, 3960, 255);
     add(ControlKind::TextBox, "Intest", -1, 120, 390, 3960, 315);
     add(ControlKind::CheckBox, "ordina", -1, 120, 810, 2400, 285);

@@ -33,6 +33,7 @@ public:
     void choose();
 
 private:
+    void build();
     void leave(int toScreen, int toFile);
 
     Program& program_;

@@ -21,6 +21,10 @@ TableWindow::TableWindow(Program& program, OutputSettings& settings)
     maxButton = false;
     width = 7470;
     height = 6285;
+    buildWhenFirstLoaded([this] { build(); });
+}
+
+void TableWindow::build() {
     Control& paper = add(ControlKind::PictureBox, sheet, -1, 0, 0, 7080, clientHeight());
     paper.backColour = colourWindow;
     paper.tabStop = false;

@@ -26,6 +26,7 @@ public:
     static constexpr int margin = 40, cellTwips = 80, lineTwips = 230;
 
 private:
+    void build();
     void scrolled();
     // The heading of both kinds, and the window's size for the kind.
     void drawTableHeading(TabPage& page, int kind);

@@ -38,7 +38,10 @@ GraphWindow::GraphWindow(Program& program) : Form("form34"), program_(program) {
     maxButton = false;
     keyPreview = true;
     setClientSize(6360, 3375);
+    buildWhenFirstLoaded([this] { build(); });
+}
 
+void GraphWindow::build() {
     Control& graf = add(ControlKind::PictureBox, "graf", -1, 60, 60, plot::boxWidth, plot::boxHeight);
     graf.backColour = plot::black;
     for (int i = 0; i <= 4; ++i) {
@@ -147,7 +150,10 @@ std::optional<Form::StateValue> GraphWindow::stateField(const std::string& name,
     if (name == "pointIndex") return static_cast<double>(pointIndex_);
     if (name == "dataMode") return dataMode_ ? 1.0 : 0.0;
     if (name == "graphRunning") return graphRunning_ ? 1.0 : 0.0;
-    if (name == "drawCount") return static_cast<double>(find("graf")->drawing.size());
+    if (name == "drawCount") {
+        const Control* graf = find("graf");
+        return static_cast<double>(graf ? graf->drawing.size() : 0);
+    }
     if (name == "fit" && index >= 0 && index < 4 && haveFits_) return fits_[static_cast<std::size_t>(index)].formula;
     if (name == "fitR2" && index >= 0 && index < 4 && haveFits_) return fits_[static_cast<std::size_t>(index)].r2;
     if (name == "xmin") return range_.xmin;

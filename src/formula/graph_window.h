@@ -40,6 +40,7 @@ public:
 
 private:
     enum class Outcome { Done, Interrupted, Aborted };
+    void build();
     void setCaptions();
     void showMostra();
     void showNext();

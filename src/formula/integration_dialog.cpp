@@ -25,6 +25,7 @@ constexpr double refreshSeconds = 2;
 constexpr std::size_t simpsonChunk = 10, stripChunk = 20;
 
 // Client areas of the two layouts; the lower part moves up in derivative mode.
+constexpr int barStartWidth = 15;
 constexpr int dialogWidth = 2280, integrationHeight = 3030, lowerTop = 2100, derivativeShift = 1635;
 
 }  // namespace
@@ -35,7 +36,10 @@ IntegrationDialog::IntegrationDialog(Program& program) : Form("Form33"), program
     minButton = false;
     showInTaskbar = false;
     setClientSize(dialogWidth, integrationHeight);
+    buildWhenFirstLoaded([this] { build(); });
+}
 
+void IntegrationDialog::build() {
     add(ControlKind::Label, "Label1", -1, 90, 105, 200, 255, "a");
     add(ControlKind::TextBox, "coeff_a", -1, 330, 75, 1830, 285, " ");
     add(ControlKind::Label, "Label2", -1, 90, 435, 200, 255, "b");
@@ -57,7 +61,7 @@ IntegrationDialog::IntegrationDialog(Program& program) : Form("Form33"), program
     Control& holder = add(ControlKind::Label, "portabarra", -1, 150 - 15, lowerTop + 825, barWidth + 30, 90);
     holder.border = true;
     holder.visible = false;
-    Control& bar = add(ControlKind::Label, "barra", -1, 0, 0, 15, 60, "", "portabarra");
+    Control& bar = add(ControlKind::Label, "barra", -1, 0, 0, barStartWidth, 60, "", "portabarra");
     bar.backColour = 0x00800000;  // dark blue
 
     on(EventType::Load, "", [this](Event&) {
@@ -94,7 +98,10 @@ MainWindow& IntegrationDialog::main() { return program_.mainWindow(); }
 std::optional<Form::StateValue> IntegrationDialog::stateField(const std::string& name, int) const {
     if (name == "derivativeMode") return derivativeMode_ ? 1.0 : 0.0;
     if (name == "integrationRunning") return integrationRunning_ ? 1.0 : 0.0;
-    if (name == "barWidth") return static_cast<double>(find("barra")->width);
+    if (name == "barWidth") {
+        const Control* bar = find("barra");
+        return static_cast<double>(bar ? bar->width : barStartWidth);
+    }
     return std::nullopt;
 }
 
@@ -380,7 +387,7 @@ void IntegrationDialog::finish(End end) {
     control("Option2").value = 0;
     control("Option3").value = 0;
     control("portabarra").visible = false;
-    control("barra").width = 15;
+    control("barra").width = barStartWidth;
     main().setKeypadEnabled(true);
     if (loaded()) unload();
     ev.boxWork[0] = savedBox_;

@@ -35,6 +35,7 @@ public:
 
 private:
     enum class End { Done, Failed, Cancelled };
+    void build();
     void applyLayout();
     void setCaptions();
     void chooseMethod(int option);

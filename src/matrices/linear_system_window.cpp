@@ -36,7 +36,10 @@ LinearSystemWindow::LinearSystemWindow(Program& program) : Form("Form6"), progra
     showInTaskbar = false;
     menuBar = {NumberFields::clipboardMenu()};
     setClientSize(windowClientWidth, windowClientHeight);
+    buildWhenFirstLoaded([this] { build(); });
+}
 
+void LinearSystemWindow::build() {
     const char* const headings[4] = {"a", "b", "c", "d"};
     for (int c = 0; c < 4; ++c) {
         Control& label =

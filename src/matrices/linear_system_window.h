@@ -30,6 +30,7 @@ public:
     std::optional<StateValue> stateField(const std::string& name, int index) const override;
 
 private:
+    void build();
     void solve();
     void showSolution();
     // The records of the state file, when "&Salva in uscita" is checked.

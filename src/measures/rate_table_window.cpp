@@ -22,7 +22,18 @@ std::string fill(std::string pattern, const std::string& one, const std::string&
 RateTableWindow::RateTableWindow(Program& program, bool currencies)
     : Form(currencies ? "Form9" : "Form10"), program_(program), currencies_(currencies),
       file_(currencies ? measures::currencyFile : measures::otherFile) {
-    build();
+    caption = currencies_ ? "Cambio valute" : "Altro";
+    minButton = false;
+    showInTaskbar = false;
+    setClientSize(tableWidth, rowTop + (measures::rateEntries - 1) * rowPitch + rowHeight + 30);
+    height = questionHeight;
+    buildWhenFirstLoaded([this] {
+        build();
+        wire();
+    });
+}
+
+void RateTableWindow::wire() {
     on(EventType::Load, "", [this](Event&) {
         const Form& beside = program_.unitConversionWindow();
         left = beside.left;
@@ -60,11 +71,6 @@ RateTableWindow::RateTableWindow(Program& program, bool currencies)
 }
 
 void RateTableWindow::build() {
-    caption = currencies_ ? "Cambio valute" : "Altro";
-    minButton = false;
-    showInTaskbar = false;
-    setClientSize(tableWidth, rowTop + (measures::rateEntries - 1) * rowPitch + rowHeight + 30);
-    height = questionHeight;
     Control& question = add(ControlKind::TextBox, "Text1", -1, 60, 0, nameWidth, 240);
     question.readOnly = true;
     question.tabStop = false;

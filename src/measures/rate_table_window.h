@@ -29,6 +29,7 @@ public:
 
 private:
     void build();
+    void wire();
     void applyCaptions();
     void readFile();
     void save();

@@ -145,14 +145,19 @@ KeyboardListWindow::KeyboardListWindow(Program& program) : Form("Form32"), progr
     showInTaskbar = false;
     width = windowWidth;
     height = fullHeight;
+    buildWhenFirstLoaded([this] { build(); });
+}
 
+void KeyboardListWindow::build() {
+    // Laid out for the full height: the window may have been made compact before it was first opened.
+    const int clientW = windowWidth - 2 * borderTwips, clientH = fullHeight - 2 * borderTwips - titleTwips;
     // At the very top, so it is still there to press when the window is compact.
-    add(ControlKind::CommandButton, "piccolo", -1, clientWidth() - smallKeyWidth - margin, 30, smallKeyWidth,
+    add(ControlKind::CommandButton, "piccolo", -1, clientW - smallKeyWidth - margin, 30, smallKeyWidth,
         smallKeySize, "")
         .tabStop = false;
-    const int exitTop = clientHeight() - exitHeight - exitBottomGap;
+    const int exitTop = clientH - exitHeight - exitBottomGap;
     for (int i = 0; i < 4; ++i) {
-        Control& list = add(ControlKind::ListBox, listNames[i], -1, margin, listTop, clientWidth() - 2 * margin,
+        Control& list = add(ControlKind::ListBox, listNames[i], -1, margin, listTop, clientW - 2 * margin,
                             exitTop - listTop - margin);
         list.items = listLines(i);
         list.visible = false;
@@ -163,7 +168,7 @@ KeyboardListWindow::KeyboardListWindow(Program& program) : Form("Form32"), progr
         // Fixed-width type keeps the dotted leaders in one column.
         list.font.name = "Courier New";
     }
-    add(ControlKind::CommandButton, "esci", -1, (clientWidth() - exitWidth) / 2, exitTop, exitWidth, exitHeight,
+    add(ControlKind::CommandButton, "esci", -1, (clientW - exitWidth) / 2, exitTop, exitWidth, exitHeight,
         "EXIT");
 
     on(EventType::Load, "", [this](Event&) {

@@ -38,6 +38,7 @@ public:
     static std::string dottedLine(const std::string& key, const std::string& command);
 
 private:
+    void build();
     void showListForLanguage();
     // Keeps this window on top and the main window as the user chose, and
     // hands the activation back to the main window.

@@ -20,6 +20,10 @@ MemoriesWindow::MemoriesWindow(Program& program) : Form("Form18"), program_(prog
     showInTaskbar = false;
     width = 2715;
     height = 4260;
+    buildWhenFirstLoaded([this] { build(); });
+}
+
+void MemoriesWindow::build() {
     for (int row = 0; row < 16; ++row) {
         int top = rowTop + row * rowPitch;
         Control& name = add(ControlKind::Label, "nome", row, 60, top, 480, rowHeight, rowNames[row]);
@@ -43,6 +47,7 @@ MemoriesWindow::MemoriesWindow(Program& program) : Form("Form18"), program_(prog
 }
 
 void MemoriesWindow::refresh() {
+    if (!loaded()) return;  // drawn afresh when the window is opened
     MainWindow& f = program_.mainWindow();
     const CalcState& s = f.state;
     for (int m = 0; m < 10; ++m) control("valore", m).caption = f.formatRegister(s.memories[static_cast<std::size_t>(m)]);

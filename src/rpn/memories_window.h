@@ -15,6 +15,8 @@ public:
     void refresh();
 
 private:
+    void build();
+
     Program& program_;
 };
 

@@ -17,6 +17,10 @@ RegistersWindow::RegistersWindow(Program& program) : Form("Form2"), program_(pro
     showInTaskbar = false;
     width = 2715;
     height = 2805;
+    buildWhenFirstLoaded([this] { build(); });
+}
+
+void RegistersWindow::build() {
     for (int row = 0; row < 4; ++row) {
         int top = rowTop + row * rowPitch;
         Control& name = add(ControlKind::Label, "nome", row, 120, top, 375, rowHeight);
@@ -55,6 +59,7 @@ RegistersWindow::RegistersWindow(Program& program) : Form("Form2"), program_(pro
 }
 
 void RegistersWindow::refresh() {
+    if (!loaded()) return;  // drawn afresh when the window is opened
     const CalcState& s = program_.mainWindow().state;
     static const char* lower[4] = {"T", "Z", "Y", "X"};
     static const char* upper[4] = {"V", "U", "S", "R"};

@@ -16,6 +16,8 @@ public:
     bool showUpperStack = false;
 
 private:
+    void build();
+
     Program& program_;
 };
 

@@ -20,6 +20,10 @@ AboutBox::AboutBox(Program& program) : Form("Form15"), program_(program) {
     height = 3948;
     minButton = false;
     showInTaskbar = false;
+    buildWhenFirstLoaded([this] { build(); });
+}
+
+void AboutBox::build() {
     Control& title = add(ControlKind::Label, "Label1", -1, 240, 360, 3960, 600,
                          "Nubo! - Calcolatrice Scientifica, Matematica e Finanziaria");
     title.font.bold = true;

@@ -15,6 +15,8 @@ public:
     static std::string versionLine(int major, int minor, int revision);
 
 private:
+    void build();
+
     Program& program_;
 };
 

@@ -125,7 +125,10 @@ ColourChooser::ColourChooser(Program& program) : Form("colori"), program_(progra
     minButton = false;
     showInTaskbar = false;
     setClientSize(windowClientWidth, windowClientHeight);
+    buildWhenFirstLoaded([this] { build(); });
+}
 
+void ColourChooser::build() {
     add(ControlKind::PictureBox, "campo", -1, fieldLeft, fieldTop, fieldWidth, fieldHeight);
     add(ControlKind::PictureBox, "striscia", -1, stripLeft, stripTop, stripWidth, stripHeight);
     Control& arrow = add(ControlKind::Label, "freccia", -1, arrowLeft, arrowTopAtFull, arrowWidth, arrowHeight, "◄");

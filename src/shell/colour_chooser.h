@@ -62,6 +62,7 @@ public:
     static constexpr double hueTwips = 11.06, saturationTwips = 11.81, luminosityTwips = 14.785;
 
 private:
+    void build();
     void hslBoxChanged(const std::string& box, int& value);
     void rgbBoxChanged(const std::string& box);
     // Hue, saturation and luminosity follow a colour given in red, green and

@@ -114,6 +114,7 @@ TEST(KeyboardList, ListLinesAreKeyDotsCommand) {
     // The window's list boxes hold these lines, one per item.
     KeyboardList k;
     ASSERT_TRUE(k.started);
+    k.list.open();
     for (int list = 0; list < 4; ++list) EXPECT_EQ(k.list.control(listNames[list]).items, KeyboardListWindow::listLines(list));
 }
 
