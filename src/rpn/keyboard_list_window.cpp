@@ -150,7 +150,7 @@ KeyboardListWindow::KeyboardListWindow(Program& program) : Form("Form32"), progr
 
 void KeyboardListWindow::build() {
     // Laid out for the full height: the window may have been made compact before it was first opened.
-    const int clientW = windowWidth - 2 * borderTwips, clientH = fullHeight - 2 * borderTwips - titleTwips;
+    const int clientW = clientWidth(), clientH = clientHeight() + (fullHeight - height);
     // At the very top, so it is still there to press when the window is compact.
     add(ControlKind::CommandButton, "piccolo", -1, clientW - smallKeyWidth - margin, 30, smallKeyWidth,
         smallKeySize, "")
