@@ -12,6 +12,7 @@
 #include "app/paint_probe.h"
 #include "core/texttable.h"
 #include "qt/binding.h"
+#include "qt/font_warm_up.h"
 #include "qt/qt_platform.h"
 #include "qt/picture_painter.h"
 #include "measures/unit_conversion_window.h"
@@ -57,7 +58,9 @@ int main(int argc, char** argv) {
         }
         if (qtOptionWithValue(a)) ++i;
     }
+    nubo::FontConfigWarmUp fonts;  // on another core while Qt connects to the display
     QApplication app(argc, argv);
+    fonts.wait();
     QApplication::setDesktopFileName("io.github.nubo.Nubo");
     QApplication::setApplicationName("Nubo");
     // The program ends with its main window, not with the last visible window.

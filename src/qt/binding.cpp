@@ -32,7 +32,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
-#include <QElapsedTimer>
 #include <QThread>
 #include <QWindow>
 
@@ -843,13 +842,14 @@ void QtBinding::paintBeforeEventLoop(QWidget& w) {
     // A window shown while the program is still starting (the splash window)
     // is drawn at once: wait briefly until the window system has mapped it.
     if (QThread::currentThread()->loopLevel() > 0 || QGuiApplication::platformName() == "offscreen") return;
-    QElapsedTimer waited;
-    waited.start();
-    while (w.windowHandle() && !w.windowHandle()->isExposed() && waited.elapsed() < 500) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    w.repaint();
+    // Sleeps until the window system answers rather than in fixed steps; the
+    // expose event paints the window. The timer ends the wait when no expose
+    // comes (a window manager that keeps the window unmapped).
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    giveUp.start(500);
+    while (w.windowHandle() && !w.windowHandle()->isExposed() && giveUp.isActive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
 }
 
