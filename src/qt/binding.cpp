@@ -289,9 +289,10 @@ void FormWindow::build() {
             timers_[ctl] = t;
             continue;
         }
-        // A control that starts hidden gets its widget when it is first shown
-        // (the first paint does not wait for it); containers are made at once.
-        if (!c->visible && !holders.count({c->name, c->index})) continue;
+        // A control that starts hidden, by itself or inside a hidden container, gets its
+        // widget when it is first shown (the first paint does not wait for it);
+        // containers are made at once, so a control made later finds its parent.
+        if (!holders.count({c->name, c->index}) && !form_.effectivelyVisible(*c)) continue;
         createWidget(*c);
     }
     syncing = false;
@@ -634,7 +635,7 @@ void FormWindow::syncAll() {
 
     for (auto& c : form_.controls()) {
         QWidget* w = widgetFor(*c);
-        if (!w && c->visible && c->kind != ControlKind::Timer) {
+        if (!w && c->visible && c->kind != ControlKind::Timer && form_.effectivelyVisible(*c)) {
             w = createWidget(*c);
             restoreCreationOrder(*c, *w);
         }
