@@ -2,6 +2,7 @@
 // character, and a key typed afterwards reaches the widget as that one change.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTextDocument>
@@ -100,6 +101,37 @@ TEST(FormulaBoxWidget, MadeWhenFirstShownAndStackedInModelOrder) {
         ++compared;
     }
     EXPECT_GT(compared, 10);
+    program.shutDown();
+    binding.sync();
+}
+
+TEST(FormulaBoxWidget, KeysOfTheHiddenKeypadAreMadeInsideItWhenItIsFirstShown) {
+    OffscreenApplication app;
+    HeadlessPlatform platform;
+    Program program(platform);
+    ASSERT_TRUE(program.startUp());
+    QtBinding binding(program);
+    binding.sync();
+    MainWindow& main = program.mainWindow();
+    Control& frame = main.control("Frame2");
+    Control& key = main.control("command3", 2);
+    Control& box = main.control("val_x", 0);
+    ASSERT_FALSE(frame.visible);
+    ASSERT_TRUE(key.visible);  // shown by itself, hidden only through its keypad
+    QWidget* frameWidget = binding.widget(main, frame);
+    ASSERT_NE(frameWidget, nullptr);
+    EXPECT_EQ(binding.widget(main, key), nullptr);
+    EXPECT_EQ(binding.widget(main, box), nullptr);
+
+    main.clickControl("apri_f");
+    binding.sync();
+    for (Control* c : {&key, &box}) {
+        QWidget* w = binding.widget(main, *c);
+        ASSERT_NE(w, nullptr) << c->name;
+        EXPECT_EQ(w->parentWidget(), frameWidget) << c->name;
+        EXPECT_TRUE(w->isVisible()) << c->name;
+    }
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(binding.widget(main, key))->text(), "2");
     program.shutDown();
     binding.sync();
 }
