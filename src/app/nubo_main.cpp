@@ -92,8 +92,11 @@ int main(int argc, char** argv) {
             return;
         }
         std::printf("click_ns %lld\n", nubo::monotonicNs());
+        measuresProbe.target = [&binding, &program]() -> QObject* {
+            return binding.window(program.unitConversionWindow());
+        };
+        QCoreApplication::instance()->installEventFilter(&measuresProbe);
         key->click();
-        if (QWidget* w = binding.window(program.unitConversionWindow())) w->installEventFilter(&measuresProbe);
     };
     const bool measures = qEnvironmentVariable("NUBO_BENCH_OPEN") == "measures";
     nubo::PaintProbe probe("painted_ns", measures ? std::function<void()>(openMeasures) : std::function<void()>());

@@ -2,14 +2,17 @@
 // clock when its main window is first painted ("painted_ns N") and its resident
 // memory a second later ("rss_kb N"), then ends. Install it as an event filter
 // on the main window, or on the application with `target` naming the window
-// (a window painted as soon as it is created, before it could be watched). A probe given `then` prints its label and runs `then`
-// instead of ending (the start of a further measurement).
+// (a window painted as soon as it is created, before it could be watched); a
+// window whose controls cover it all is never painted itself, so the first paint
+// of any widget in it counts. A probe given `then` prints its label and runs
+// `then` instead of ending (the start of a further measurement).
 #pragma once
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 #include <QTimer>
+#include <QWidget>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -30,7 +33,7 @@ public:
     // Only paints of target() count; without it, every paint the filter sees.
     std::function<QObject*()> target;
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::Paint && !painted_ && (!target || watched == target())) {
+        if (e->type() == QEvent::Paint && !painted_ && isTarget(watched)) {
             painted_ = true;
             std::printf("%s %lld\n", label_, monotonicNs());
             if (then_) {
@@ -51,6 +54,14 @@ public:
     }
 
 private:
+    bool isTarget(QObject* watched) const {
+        if (!target) return true;
+        QObject* window = target();
+        if (!window) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        return watched == window || (widget && widget->window() == window);
+    }
+
     const char* label_;
     std::function<void()> then_;
     bool painted_ = false;
