@@ -179,8 +179,11 @@ def main():
     print("load average after: " + " ".join(f"{x:.2f}" for x in os.getloadavg()))
     for key, _ in measures:
         ratio = median(results, "nubo", key) / median(results, "bare", key)
+        # The runs go in pairs, one of each program in turn: the median of the
+        # pairs' ratios, for information, is less moved by a slow stretch of the machine.
+        paired = statistics.median(n[key] / b[key] for n, b in zip(results["nubo"], results["bare"]))
         verdict = "PASS" if ratio <= LIMIT else "FAIL"
-        print(f"ratio {key:6} nubo/bare {ratio:5.2f}  {verdict} (limit {LIMIT:.2f})")
+        print(f"ratio {key:6} nubo/bare {ratio:5.2f}  {verdict} (limit {LIMIT:.2f}); median of paired ratios {paired:5.2f}")
     return 0
 
 
