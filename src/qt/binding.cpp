@@ -36,6 +36,8 @@
 #include <QWindow>
 
 #include <set>
+#include <tuple>
+#include <vector>
 
 #include "core/checked_cast.h"
 #include "core/texttable.h"
@@ -186,6 +188,7 @@ private:
     void build();
     QWidget* createWidget(Control& c);
     void restoreCreationOrder(const Control& c, QWidget& w);
+    bool shownWithContainers(const Control& c);
     QWidget* makeWidget(Control& c, QWidget* parent);
     void buildMenu(QMenu* menu, const MenuItem& item);
     QAction* newAction(const MenuItem& item, QObject* parent);
@@ -235,6 +238,8 @@ private:
     std::map<std::string, QActionGroup*> groups_;
     std::set<const Control*> raised_;
     std::map<const Control*, QTimer*> timers_;
+    // For one pass of syncAll: whether each container met so far shows (by name and index).
+    std::vector<std::tuple<const std::string*, int, bool>> containersShown_;
     int appliedWidth_ = -1, appliedHeight_ = -1, appliedLeft_ = INT32_MIN, appliedTop_ = INT32_MIN;
 };
 
@@ -307,6 +312,20 @@ QWidget* FormWindow::createWidget(Control& c) {
     widgets_[&c] = w;
     controlsByWidget_[w] = &c;
     return w;
+}
+
+// Whether a control is on screen: it and every container it lies in are visible.
+// A pass asks this of every control of a hidden keypad, so each container's
+// answer is kept for the rest of the pass.
+bool FormWindow::shownWithContainers(const Control& c) {
+    if (!c.visible) return false;
+    if (c.container.empty()) return true;
+    for (const auto& [name, index, shown] : containersShown_)
+        if (index == c.containerIndex && *name == c.container) return shown;
+    const Control* holder = form_.find(c.container, c.containerIndex);
+    const bool shown = holder && form_.effectivelyVisible(*holder);
+    containersShown_.emplace_back(&c.container, c.containerIndex, shown);
+    return shown;
 }
 
 void FormWindow::restoreCreationOrder(const Control& c, QWidget& w) {
@@ -633,9 +652,10 @@ void FormWindow::syncAll() {
     pal.setColor(QPalette::Window, toQColor(form_.backColour, pal, QPalette::Window));
     client_->setPalette(pal);
 
+    containersShown_.clear();
     for (auto& c : form_.controls()) {
         QWidget* w = widgetFor(*c);
-        if (!w && c->visible && c->kind != ControlKind::Timer && form_.effectivelyVisible(*c)) {
+        if (!w && c->kind != ControlKind::Timer && shownWithContainers(*c)) {
             w = createWidget(*c);
             restoreCreationOrder(*c, *w);
         }
