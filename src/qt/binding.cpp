@@ -238,7 +238,7 @@ private:
     std::map<std::string, QActionGroup*> groups_;
     std::set<const Control*> raised_;
     std::map<const Control*, QTimer*> timers_;
-    // For one pass of syncAll: whether each container met so far shows (by name and index).
+    // For one pass over the controls: whether each container met so far shows (by name and index).
     std::vector<std::tuple<const std::string*, int, bool>> containersShown_;
     int appliedWidth_ = -1, appliedHeight_ = -1, appliedLeft_ = INT32_MIN, appliedTop_ = INT32_MIN;
 };
@@ -279,6 +279,7 @@ void FormWindow::build() {
     std::set<std::pair<std::string, int>> holders;
     for (const auto& c : form_.controls())
         if (!c->container.empty()) holders.insert({c->container, c->containerIndex});
+    containersShown_.clear();
     for (const auto& c : form_.controls()) {
         if (c->kind == ControlKind::Timer) {
             auto* t = new QTimer(this);
@@ -297,7 +298,7 @@ void FormWindow::build() {
         // A control that starts hidden, by itself or inside a hidden container, gets its
         // widget when it is first shown (the first paint does not wait for it);
         // containers are made at once, so a control made later finds its parent.
-        if (!holders.count({c->name, c->index}) && !form_.effectivelyVisible(*c)) continue;
+        if (!holders.count({c->name, c->index}) && !shownWithContainers(*c)) continue;
         createWidget(*c);
     }
     syncing = false;

@@ -66,7 +66,7 @@ TEST(FormulaBoxWidget, ALongTextWrapsAnywhereAndOnlyWhatChangedReachesTheWidget)
     program.shutDown();
 }
 
-TEST(FormulaBoxWidget, MadeWhenFirstShownAndStackedInModelOrder) {
+TEST(FormulaBoxWidget, MadeWhenFirstShownWithTheHiddenKeypadAndStackedInModelOrder) {
     OffscreenApplication app;
     HeadlessPlatform platform;
     Program program(platform);
@@ -78,9 +78,26 @@ TEST(FormulaBoxWidget, MadeWhenFirstShownAndStackedInModelOrder) {
     ASSERT_FALSE(display.visible);
     // Hidden at the start, so not made before the first paint.
     EXPECT_EQ(binding.widget(main, display), nullptr);
+    // Nor are the keys of the hidden keypad, shown by themselves but not through their frame.
+    Control& frame = main.control("Frame2");
+    Control& key = main.control("command3", 2);
+    Control& register0 = main.control("val_x", 0);
+    ASSERT_FALSE(frame.visible);
+    ASSERT_TRUE(key.visible);
+    QWidget* frameWidget = binding.widget(main, frame);
+    ASSERT_NE(frameWidget, nullptr);
+    EXPECT_EQ(binding.widget(main, key), nullptr);
+    EXPECT_EQ(binding.widget(main, register0), nullptr);
 
     main.clickControl("apri_f");
     binding.sync();
+    for (Control* c : {&key, &register0}) {
+        QWidget* w = binding.widget(main, *c);
+        ASSERT_NE(w, nullptr) << c->name;
+        EXPECT_EQ(w->parentWidget(), frameWidget) << c->name;
+        EXPECT_TRUE(w->isVisible()) << c->name;
+    }
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(binding.widget(main, key))->text(), "2");
     QWidget* box = binding.widget(main, display);
     ASSERT_NE(qobject_cast<QPlainTextEdit*>(box), nullptr);
     EXPECT_TRUE(box->isVisible());
@@ -101,37 +118,6 @@ TEST(FormulaBoxWidget, MadeWhenFirstShownAndStackedInModelOrder) {
         ++compared;
     }
     EXPECT_GT(compared, 10);
-    program.shutDown();
-    binding.sync();
-}
-
-TEST(FormulaBoxWidget, KeysOfTheHiddenKeypadAreMadeInsideItWhenItIsFirstShown) {
-    OffscreenApplication app;
-    HeadlessPlatform platform;
-    Program program(platform);
-    ASSERT_TRUE(program.startUp());
-    QtBinding binding(program);
-    binding.sync();
-    MainWindow& main = program.mainWindow();
-    Control& frame = main.control("Frame2");
-    Control& key = main.control("command3", 2);
-    Control& box = main.control("val_x", 0);
-    ASSERT_FALSE(frame.visible);
-    ASSERT_TRUE(key.visible);  // shown by itself, hidden only through its keypad
-    QWidget* frameWidget = binding.widget(main, frame);
-    ASSERT_NE(frameWidget, nullptr);
-    EXPECT_EQ(binding.widget(main, key), nullptr);
-    EXPECT_EQ(binding.widget(main, box), nullptr);
-
-    main.clickControl("apri_f");
-    binding.sync();
-    for (Control* c : {&key, &box}) {
-        QWidget* w = binding.widget(main, *c);
-        ASSERT_NE(w, nullptr) << c->name;
-        EXPECT_EQ(w->parentWidget(), frameWidget) << c->name;
-        EXPECT_TRUE(w->isVisible()) << c->name;
-    }
-    EXPECT_EQ(qobject_cast<QAbstractButton*>(binding.widget(main, key))->text(), "2");
     program.shutDown();
     binding.sync();
 }
