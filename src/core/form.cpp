@@ -234,6 +234,25 @@ bool Form::keyToAccessKey(int keyCode, int shift, const std::string& ch) {
     return false;
 }
 
+namespace {
+// The start of the UTF-8 character before `pos`, and the end of the one at `pos`.
+// A CR LF line end counts as one character: the cursor never stands inside it.
+std::size_t previousChar(const std::string& t, std::size_t pos) {
+    if (pos == 0) return 0;
+    if (pos >= 2 && t.compare(pos - 2, 2, "\r\n") == 0) return pos - 2;
+    --pos;
+    while (pos > 0 && (static_cast<unsigned char>(t[pos]) & 0xC0) == 0x80) --pos;
+    return pos;
+}
+std::size_t nextChar(const std::string& t, std::size_t pos) {
+    if (pos >= t.size()) return t.size();
+    if (t.compare(pos, 2, "\r\n") == 0) return pos + 2;
+    ++pos;
+    while (pos < t.size() && (static_cast<unsigned char>(t[pos]) & 0xC0) == 0x80) ++pos;
+    return pos;
+}
+}  // namespace
+
 static void insertIntoTextBox(Form& form, Control& c, const std::string& ch) {
     if (c.readOnly) return;
     std::string text = c.caption;
@@ -241,9 +260,8 @@ static void insertIntoTextBox(Form& form, Control& c, const std::string& ch) {
     std::size_t len = std::min<std::size_t>(static_cast<std::size_t>(std::max(c.selLength, 0)), text.size() - start);
     if (ch == "\b") {
         if (len == 0 && start > 0) {
-            // Remove one whole UTF-8 character before the cursor.
-            std::size_t p = start - 1;
-            while (p > 0 && (static_cast<unsigned char>(text[p]) & 0xC0) == 0x80) --p;
+            // Remove one whole character (or line end) before the cursor.
+            std::size_t p = previousChar(text, start);
             len = start - p;
             start = p;
         }
@@ -313,22 +331,6 @@ void Form::sendKey(int keyCode, int shift, const std::string& ch) {
     }
 }
 
-namespace {
-// The start of the UTF-8 character before `pos`, and the end of the one at `pos`.
-std::size_t previousChar(const std::string& t, std::size_t pos) {
-    if (pos == 0) return 0;
-    --pos;
-    while (pos > 0 && (static_cast<unsigned char>(t[pos]) & 0xC0) == 0x80) --pos;
-    return pos;
-}
-std::size_t nextChar(const std::string& t, std::size_t pos) {
-    if (pos >= t.size()) return t.size();
-    ++pos;
-    while (pos < t.size() && (static_cast<unsigned char>(t[pos]) & 0xC0) == 0x80) ++pos;
-    return pos;
-}
-}  // namespace
-
 bool Form::editKey(int keyCode, int shift) {
     // The cursor keys and Delete of a focused text box, which the model edits itself.
     Control* c = focused();
@@ -356,7 +358,7 @@ bool Form::editKey(int keyCode, int shift) {
             std::optional<std::string> pasted = clipboard ? clipboard->clipboardText() : std::nullopt;
             if (!pasted || c->readOnly) return true;
             std::string piece = *pasted;
-            if (!c->multiLine) piece = piece.substr(0, piece.find_first_of("\r\n"));
+            piece = c->multiLine ? withCrLfLineEnds(piece) : piece.substr(0, piece.find_first_of("\r\n"));
             std::string text = t;
             text.replace(start, length, piece);
             c->selStart = static_cast<int>(start + piece.size());
@@ -428,9 +430,10 @@ bool Form::typeText(const std::string& name, int index, const std::string& text)
     Control* c = find(name, index);
     if (!c || !effectivelyVisible(*c) || !effectivelyEnabled(*c)) return false;
     setFocus(name, index);
-    c->selStart = static_cast<int>(text.size());
+    const std::string typed = c->multiLine ? withCrLfLineEnds(text) : text;
+    c->selStart = static_cast<int>(typed.size());
     c->selLength = 0;
-    setText(*c, text);
+    setText(*c, typed);
     return true;
 }
 
@@ -541,6 +544,20 @@ void Platform::runModal(Form& form) {
         Hold& operator=(const Hold&) = delete;
     } hold(form);
     showModal(form);
+}
+
+std::string withCrLfLineEnds(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 32);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            out += "\r\n";
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
 }
 
 }  // namespace nubo

@@ -319,4 +319,8 @@ private:
     bool loaded_ = false;
 };
 
+// `text` with every line end (CR LF, or LF or CR alone) written as CR LF: the
+// one form in which a multi-line text box holds its lines.
+std::string withCrLfLineEnds(const std::string& text);
+
 }  // namespace nubo

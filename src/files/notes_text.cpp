@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/form.h"
 #include "core/recordfile.h"
 #include "files/formula_pages.h"
 
@@ -46,20 +47,9 @@ std::optional<std::string> notesFromFile(const std::string& bytes)
     if (!validUtf8(text))
         text = cp1252ToUtf8(text);
     // Line by line, each line ended by CR LF (a lone CR or LF ends a line too).
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", i);
-        if (end == std::string::npos) {
-            out.append(text, i, std::string::npos);
-            out += "\r\n";
-            break;
-        }
-        out.append(text, i, end - i);
+    std::string out = withCrLfLineEnds(text);
+    if (!out.empty() && out.back() != '\n')
         out += "\r\n";
-        i = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
-    }
     return out;
 }
 

@@ -243,12 +243,14 @@ void NotesWindow::paste()
     auto clip = program_.platform().clipboardText();
     if (!clip)
         return;
+    // Another program's text may end its lines in LF or CR alone.
+    const std::string piece = box->multiLine ? withCrLfLineEnds(*clip) : *clip;
     std::string text = box->caption;
     std::size_t start = std::min<std::size_t>(static_cast<std::size_t>(std::max(box->selStart, 0)), text.size());
     std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(std::max(box->selLength, 0)), text.size() - start);
-    text.replace(start, length, *clip);
+    text.replace(start, length, piece);
     setText(*box, text);
-    box->selStart = static_cast<int>(start + clip->size());
+    box->selStart = static_cast<int>(start + piece.size());
     box->selLength = 0;
 }
 

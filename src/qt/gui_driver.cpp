@@ -54,6 +54,15 @@ Qt::KeyboardModifiers qtModifiers(int shift) {
 }
 
 std::string flag(bool b) { return b ? "true" : "false"; }
+
+// Where a user clicks a widget: its middle, but check boxes and option buttons
+// take clicks only on their mark and text, which may end well before the
+// middle of the widget: aim at the mark.
+QPoint clickPoint(const QWidget& w) {
+    QPoint at = w.rect().center();
+    if (qobject_cast<const QCheckBox*>(&w) || qobject_cast<const QRadioButton*>(&w)) at.setX(std::min(at.x(), 7));
+    return at;
+}
 }  // namespace
 
 GuiDriver::GuiDriver(Program& program) : binding_(program) { binding_.sync(); }
@@ -89,9 +98,7 @@ bool GuiDriver::click(Form& form, const std::string& control, int index, std::st
     if (!w) return false;
     // Check boxes and option buttons take clicks only on their mark and text,
     // which may end well before the middle of the widget: aim at the mark.
-    QPoint at = w->rect().center();
-    if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) at.setX(std::min(at.x(), 7));
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, clickPoint(*w));
     return true;
 }
 
@@ -167,7 +174,9 @@ bool GuiDriver::text(Form& form, const std::string& control, int index, const st
         QTest::sendKeyEvent(QTest::Click, keyTarget(form), Qt::Key_Backspace, QString("\b"), Qt::NoModifier);
         return true;
     }
-    for (QChar ch : QString::fromStdString(text)) typeChar(form, QString(ch).toStdString());
+    // A line end is one Enter, however the text writes it (CR LF, LF or CR).
+    const QString typed = QString::fromStdString(text).replace("\r\n", "\r");
+    for (QChar ch : typed) typeChar(form, QString(ch).toStdString());
     return true;
 }
 
@@ -207,7 +216,7 @@ bool GuiDriver::setValue(Form& form, const std::string& control, int index, int 
         return true;
     }
     if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-        if (b->isChecked() != (value != 0)) QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+        if (b->isChecked() != (value != 0)) QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, clickPoint(*b));
         return true;
     }
     *why = control + " takes no value";
@@ -241,8 +250,13 @@ std::optional<std::string> GuiDriver::property(Form& form, const std::string& co
     if (!control.empty()) {
         if (const Control* c = form.find(control, index)) {
             QWidget* w = binding_.widget(form, *c);
-            // A control never shown yet has no widget: the model is what it would show.
-            if (!w) return c->visible ? std::nullopt : modelProperty(form, control, index, prop);
+            // A control never shown yet (its window or a container of it hidden
+            // so far) has no widget: the model is what it would show. One that
+            // should show and has none is a fault of the binding.
+            if (!w) {
+                if (form.shown && form.effectivelyVisible(*c)) return std::nullopt;
+                return modelProperty(form, control, index, prop);
+            }
             if (prop.empty() || prop == "caption" || prop == "text") {
                 if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text().toStdString();
                 if (auto* l = qobject_cast<QLabel*>(w)) {
@@ -256,7 +270,8 @@ std::optional<std::string> GuiDriver::property(Form& form, const std::string& co
                 if (auto* cb = qobject_cast<QComboBox*>(w)) return cb->currentText().toStdString();
                 if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title().toStdString();
             }
-            if (prop == "visible") return flag(w->isVisible());
+            // Whether it shows when its window does, as the model tells it.
+            if (prop == "visible") return flag(w->isVisibleTo(w->window()));
             if (prop == "enabled") return flag(w->isEnabled());
         }
     } else if (QWidget* win = binding_.window(form); win && (prop == "visible" || prop == "shown")) {
