@@ -513,6 +513,9 @@ void Form::show() {
     if (shown) return;
     shown = true;
     activate();
+    // A window comes up with the keyboard in its first field, unless its
+    // handlers chose one already.
+    if (!focused()) moveFocus(1);
 }
 
 void Form::hide() { shown = false; }

@@ -146,6 +146,8 @@ void FileDialog::run(const std::string& pattern)
     fs::path start = program_.platform().programDir();
     if (!openFolder(start))
         openFolder(fs::path("/"));
+    // Typing right after the dialog opens goes to the name, or picks a file.
+    setFocus(saving_ ? "Text1" : "File1");
     program_.runDialog([this] { program_.platform().runModal(*this); });
 }
 

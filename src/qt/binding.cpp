@@ -159,9 +159,17 @@ public:
         auto it = actions_.find(name);
         return it == actions_.end() ? nullptr : it->second;
     }
-    const Control* controlOf(QObject* o) const {
-        auto it = controlsByWidget_.find(o);
-        return it == controlsByWidget_.end() ? nullptr : it->second;
+    // The control that `o` is or belongs to (the viewport or a scroll bar of a
+    // text box is part of it), with the control's own widget.
+    const Control* controlOf(QObject* o, QWidget** own = nullptr) const {
+        for (; o && o != this; o = o->parent()) {
+            auto it = controlsByWidget_.find(o);
+            if (it != controlsByWidget_.end()) {
+                if (own) *own = qobject_cast<QWidget*>(o);
+                return it->second;
+            }
+        }
+        return nullptr;
     }
     bool syncing = false;
     // What the user does here goes nowhere: the window is being brought in
@@ -960,9 +968,13 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::MouseButtonPress) altAlone_ = false;
         // Behind a modal dialog nothing takes a click, the menu bar included.
         if (!win->form().acceptsInput()) return true;
-        const Control* c = win->controlOf(watched);
+        QWidget* own = nullptr;
+        const Control* c = win->controlOf(watched, &own);
         if (!c) return false;
         auto* m = static_cast<QMouseEvent*>(event);
+        // Where on the control, for a press on a part of it.
+        const QPointF at = own == watched ? m->position()
+                                          : QPointF(qobject_cast<QWidget*>(watched)->mapTo(own, m->position().toPoint()));
         std::string name = c->name;
         int index = c->index;
         bool isButtonLike = c->kind == ControlKind::CommandButton || c->kind == ControlKind::CheckBox ||
@@ -988,8 +1000,8 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
             e.index = index;
             e.button = modelButton(m->button());
             e.shift = modelShift(m->modifiers());
-            e.x = toTwips(m->position().x());
-            e.y = toTwips(m->position().y());
+            e.x = toTwips(at.x());
+            e.y = toTwips(at.y());
             form.dispatch(e);
             if (type == EventType::MouseDown && !isButtonLike &&
                 (c->kind == ControlKind::TextBox || c->kind == ControlKind::ComboBox ||
