@@ -512,6 +512,8 @@ void Form::show() {
     load();
     if (shown) return;
     shown = true;
+    // A window the program shows comes to the front with the keyboard.
+    requestActivation();
     activate();
     // A window comes up with the keyboard in its first field, unless its
     // handlers chose one already.

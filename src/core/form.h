@@ -285,8 +285,13 @@ public:
     void activate();
     // Asks the front end to make this window the active one (the model itself
     // has no notion of the active window); the front end clears the request.
-    void requestActivation() { activationRequested = true; }
+    // Of several windows asking at once, the one that asked last wins.
+    void requestActivation() {
+        activationRequested = true;
+        activationOrder = ++activationCount_;
+    }
     bool activationRequested = false;
+    std::uint64_t activationOrder = 0;
 
     // Access key of a caption: the character after a single '&' (lowercase), or 0.
     static char accessKey(const std::string& caption);
@@ -298,6 +303,8 @@ protected:
     void buildWhenFirstLoaded(std::function<void()> build) { pendingBuild_ = std::move(build); }
 
 private:
+    // Only orders requests in time; shared by every form of the process.
+    static inline std::uint64_t activationCount_ = 0;
     std::function<void()> pendingBuild_;
     struct HandlerKey {
         EventType type;

@@ -205,6 +205,10 @@ private:
     void syncMenu(const MenuItem& item);
     void syncTimers();
     void afterEvent() { binding_.sync(); }
+    static int selectedRow(const QListWidget& lw) {
+        const QList<QListWidgetItem*> chosen = lw.selectedItems();
+        return chosen.isEmpty() ? -1 : lw.row(chosen.front());
+    }
     // A cursor position and selection in UTF-16 units of `text`, as byte offsets in the model.
     static void mirrorSelection(Control& c, const QString& text, int start, int length) {
         c.selStart = static_cast<int>(text.left(start).toUtf8().size());
@@ -474,9 +478,11 @@ QWidget* FormWindow::makeWidget(Control& c, QWidget* parent) {
     }
     case ControlKind::ListBox: {
         auto* lw = new QListWidget(parent);
-        connect(lw, &QListWidget::currentRowChanged, this, [this, ctl](int row) {
+        // The chosen entry is the selected one: a list given the focus marks
+        // its first row as current without choosing it.
+        connect(lw, &QListWidget::itemSelectionChanged, this, [this, ctl, lw] {
             if (refuses()) return;
-            form_.chooseItem(ctl->name, ctl->index, row);
+            form_.chooseItem(ctl->name, ctl->index, selectedRow(*lw));
             afterEvent();
         });
         return lw;
@@ -596,7 +602,10 @@ void FormWindow::syncControl(Control& c, QWidget* w) {
             lw->clear();
             lw->addItems(items);
         }
-        if (lw->currentRow() != c.listIndex) lw->setCurrentRow(c.listIndex);
+        if (selectedRow(*lw) != c.listIndex) {
+            if (c.listIndex < 0) lw->clearSelection();
+            lw->setCurrentRow(c.listIndex);
+        }
     } else if (auto* ck = qobject_cast<QCheckBox*>(w)) {
         if (ck->text() != caption) ck->setText(caption);
         if (ck->isChecked() != (c.value != 0)) ck->setChecked(c.value != 0);
@@ -722,13 +731,6 @@ void FormWindow::syncAll() {
     if (form_.shown && form_.windowState == 1 && !isMinimized()) showMinimized();
     if (form_.shown && form_.windowState == 0 && isMinimized()) showNormal();
 
-    if (form_.activationRequested) {
-        form_.activationRequested = false;
-        if (isVisible() && QGuiApplication::platformName() != "offscreen") {
-            raise();
-            activateWindow();
-        }
-    }
     // Focus follows the model.
     if (const Control* f = form_.focused())
         if (QWidget* w = widgetFor(*f))
@@ -861,6 +863,19 @@ void QtBinding::sync() {
         auto loop = modalLoops_.find(f);
         if (loop != modalLoops_.end() && !f->shown) loop->second->quit();
     }
+    // The window that asked last to be active is; the other requests are spent.
+    Form* activate = nullptr;
+    for (Form* f : forms) {
+        if (!f->activationRequested) continue;
+        f->activationRequested = false;
+        if (f->loaded() && f->shown && (!activate || f->activationOrder > activate->activationOrder)) activate = f;
+    }
+    if (activate && QGuiApplication::platformName() != "offscreen")
+        if (auto it = windows_.find(activate); it != windows_.end() && it->second->isVisible()) {
+            FormWindow* w = it->second.get();
+            w->raise();
+            w->activateWindow();
+        }
     syncing_ = false;
     if (!program_.running() && !ended_) {
         ended_ = true;

@@ -216,6 +216,8 @@ TEST(KeyboardList, TouchingItHandsTheKeyboardBack) {
         {"click on the list", [](KeyboardListWindow& f) { return f.clickControl("List3"); }},
         {"focus on the list",
          [](KeyboardListWindow& f) {
+             // The window comes up with the focus on its list; it comes back to it.
+             f.setFocus("");
              f.setFocus("List3");
              return true;
          }},
