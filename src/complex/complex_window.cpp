@@ -16,13 +16,15 @@ namespace {
 
 constexpr Colour white = 0x00FFFFFF, grey = 0x00E0E0E0;
 
-// A value as the window keeps it: through its 15-digit number text.
-double throughText(double v) { return textToNumber(numberToText(v)); }
-
 double snapped(double v) { return std::fabs(v) < arithmeticTolerance ? 0 : v; }
 
 bool finite(const ComplexParts& p) {
     return std::isfinite(p.modulus) && std::isfinite(p.angle) && std::isfinite(p.real) && std::isfinite(p.imag);
+}
+
+// The entry texts keep every part as 15-digit text: each must read back as a number.
+bool fitsText(const ComplexParts& p) {
+    return finite({throughText(p.modulus), throughText(p.angle), throughText(p.real), throughText(p.imag)});
 }
 
 const char* const entryFields[] = {"vettore", "angolo", "reale", "immaginario", "gradi", "primi", "secondi"};
@@ -161,11 +163,14 @@ bool ComplexWindow::completeEntry() {
     const FieldRead first = readFieldNumber(polar ? modulusText : realText);
     const FieldRead second = readFieldNumber(polar ? angleText : imagText);
     if (first.kind == FieldReadKind::OutOfRange || second.kind == FieldReadKind::OutOfRange) {
+        // Refused: the fields show X again, which the typed number never replaced.
+        rebuildTextsFromX(false);
+        entryEdited = false;
         reportOverflow();
         return false;
     }
     const ComplexParts p = polar ? completePolar(first.value, second.value) : completeCartesian(first.value, second.value);
-    if (!finite(p)) {
+    if (!fitsText(p)) {
         reportOverflow();
         return false;
     }
@@ -579,7 +584,16 @@ void ComplexWindow::fieldLostFocus(const std::string& name) {
     editedField_.clear();
     if (name == "gradi" || name == "primi" || name == "secondi") return commitDegreesMinutesSeconds();
     const std::string text = control(name).caption;
-    const double value = fieldValue(text);
+    const FieldRead read = readFieldNumber(text);
+    if (read.kind == FieldReadKind::OutOfRange) {
+        // Kept as typed for the completion, which refuses it; X stays as it was.
+        if (name == "vettore") modulusText = text;
+        else if (name == "angolo") angleText = text;
+        else if (name == "reale") realText = text;
+        else if (name == "immaginario") imagText = text;
+        return;
+    }
+    const double value = read.value;
     const bool polar = polarMode();
     refreshComplexStack();
     if (name == "vettore") {

@@ -61,9 +61,11 @@ FieldRead readFieldNumber(const std::string& text) {
     if (comma != std::string::npos) t[comma] = '.';
     if (!hasLeadingNumber(t)) return {FieldReadKind::Nothing, 0};
     const double v = textToNumber(t);
-    if (!std::isfinite(v)) return {FieldReadKind::OutOfRange, 0};
+    if (!std::isfinite(throughText(v))) return {FieldReadKind::OutOfRange, 0};
     return {FieldReadKind::Number, v};
 }
+
+double throughText(double v) { return std::isfinite(v) ? textToNumber(numberToText(v)) : v; }
 
 double fieldValue(const std::string& text) { return readFieldNumber(text).value; }
 

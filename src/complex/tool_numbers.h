@@ -31,9 +31,14 @@ struct FieldRead {
 
 // Reads a field as the tool windows do: the first ',' counts as the decimal
 // point, then the longest leading number is read ("5x" reads 5, "1,5" 1.5,
-// "" and "x" read nothing, "1e999" is out of range; a number too small for a
-// double reads as 0).
+// "" and "x" read nothing; a number too small for a double reads as 0).
+// Out of range: "1e999", and also 1.7976931348623157e308, whose 15-digit
+// text (the form the windows keep and copy numbers in) reads back as infinity.
 FieldRead readFieldNumber(const std::string& text);
+
+// v written as the platform's 15-digit number text and read back: what a value
+// becomes once a window has kept it as text. Infinite when that text overflows.
+double throughText(double v);
 
 // The numeric value of a field as the windows take it: the number read, else 0.
 double fieldValue(const std::string& text);

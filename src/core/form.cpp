@@ -530,6 +530,10 @@ bool Form::unload() {
     if (e.consumed) return false;
     loaded_ = false;
     shown = false;
+    // An unloaded form holds no focus: the control that takes it at the next
+    // opening gets its GotFocus, even when it had the focus before.
+    focusName_.clear();
+    focusIndex_ = -1;
     return true;
 }
 

@@ -200,27 +200,44 @@ void EquationWindow::showEcho(const double (&c)[5]) {
         lastEchoValue_ = std::fabs(c[k]);
         lastEchoText_ = formatEchoCoefficient(lastEchoValue_, s.decimals, s.sciDisplay != 0, program_.separators());
         value.caption = std::string(c[k] < 0 ? "- " : "+ ") + lastEchoText_;
+        styleEchoTerm(k);
         value.left = left;
-        value.width = textWidth(value.caption);
         left += value.width;
         if (x) {
-            x->caption = "x";
             x->left = left;
-            x->width = 150;
             left += x->width;
         }
         if (power) {
-            power->caption = std::to_string(k);
             power->left = left;
-            power->top = control("Label10").top - 90;
-            power->width = 120;
-            power->font.size = 6.75;
             left += 105;
         } else if (x) {
             left += 105;
         }
         left += 60;
     }
+}
+
+void EquationWindow::styleEchoTerm(int k) {
+    Control& value = control(echoValue[k]);
+    value.width = textWidth(value.caption);
+    if (echoX[k]) {
+        Control& x = control(echoX[k]);
+        x.caption = "x";
+        x.width = 150;
+    }
+    if (echoPower[k]) {
+        Control& power = control(echoPower[k]);
+        power.caption = std::to_string(k);
+        power.top = control("Label10").top - 90;
+        power.width = 120;
+        power.font.size = 6.75;
+    }
+}
+
+std::string EquationWindow::rootText(const PolyRoot& x) const {
+    std::string text = root(x.re);
+    if (x.im != 0) text += (x.im > 0 ? " + " : " - ") + root(std::fabs(x.im)) + "i";
+    return text;
 }
 
 void EquationWindow::showRoots(const ClosedFormResult& r) {
@@ -234,12 +251,7 @@ void EquationWindow::showRoots(const ClosedFormResult& r) {
         control("copia" + n + "b").visible = shown && x.im != 0;
         roots[static_cast<std::size_t>(k)] = shown ? x : PolyRoot{};
         rootPolar[static_cast<std::size_t>(k)] = rootPolarForm(roots[static_cast<std::size_t>(k)]);
-        std::string text;
-        if (shown) {
-            text = root(x.re);
-            if (x.im != 0) text += (x.im > 0 ? " + " : " - ") + root(std::fabs(x.im)) + "i";
-        }
-        control("sol" + n).caption = text;
+        control("sol" + n).caption = shown ? rootText(x) : std::string();
     }
 }
 

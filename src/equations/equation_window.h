@@ -65,6 +65,11 @@ private:
     // Upper part.
     void solveKey();
     void showEcho(const double (&c)[5]);
+    // The width of term k's coefficient label from its caption, its "x" and
+    // its raised exponent: all of the echo but captions, places and visibility.
+    void styleEchoTerm(int k);
+    // A root as its row shows it: "2.00", or "-1.05 + 1.14i".
+    std::string rootText(const PolyRoot& x) const;
     void showRoots(const ClosedFormResult& r);
     void reportUnforeseen(int number);
     void copyPart(int row, bool imaginary);

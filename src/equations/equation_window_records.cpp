@@ -69,16 +69,19 @@ EquationWindowRecords EquationWindow::toRecords() const {
 }
 
 void EquationWindow::fromRecords(const EquationWindowRecords& r) {
-    lastRootText_ = r.lastRootText;
-    lastRootValue_ = r.lastRootValue;
     selectedRoot = r.selectedRoot >= 0 && r.selectedRoot <= 4 ? r.selectedRoot : 0;
     for (std::size_t k = 0; k < 4; ++k) {
         rootPolar[k] = {r.polar[2 * k], r.polar[2 * k + 1]};
         roots[k] = {r.rootReal[k], r.rootImag[k]};
         const std::string n = std::to_string(k + 1);
-        control("sol" + n).caption = r.solutions[k].caption;
+        // A pair such as "-1.047275741 + 1.135939889i" does not fit its record:
+        // the text is made again from the parts kept whole.
+        const bool solved = !r.solutions[k].caption.empty();
+        control("sol" + n).caption = solved ? rootText(roots[k]) : std::string();
         control("sol" + n).visible = r.solutions[k].visible;
     }
+    lastRootText_ = r.lastRootText;
+    lastRootValue_ = r.lastRootValue;
     lastImagMagnitude = r.quadraticImag;
     lastEchoValue_ = r.echoValue;
     lastEchoText_ = r.echoText;
@@ -106,6 +109,7 @@ void EquationWindow::fromRecords(const EquationWindowRecords& r) {
         c.left = static_cast<int>(std::clamp(r.echoLabels[k].left, 0.0, 30000.0));
         c.visible = r.echoLabels[k].visible;
     }
+    for (int k = 0; k < 5; ++k) styleEchoTerm(k);
     for (std::size_t k = 0; k < 10; ++k) control(storedKeys[k]).visible = r.keyVisible[k];
     for (std::size_t k = 0; k < 6; ++k) control(partNames[k]).visible = r.partVisible[k];
     // The first row's own keys are shown with it.

@@ -113,19 +113,22 @@ void MainWindow::cashFlowModeKey() {
 }
 
 void MainWindow::cashFlowTyping(const std::string& keyText) {
-    dateTyping(keyText);
+    if (appendDateKey(keyText)) applyFlowEntry();
+}
+
+void MainWindow::applyFlowEntry() {
     CalcState& s = state;
     const std::string& t = s.entryText;
-    if (s.startNewEntry || !(charAt(t, 2, '/') || charAt(t, 3, '/'))) return;
-    // The day is checked once the year is complete: a leap day is refused only
-    // when its year really is a common one, not while "2024" is half typed.
-    const std::size_t lastSlash = t.rfind('/');
-    const bool twoSlashes = lastSlash != t.find('/');
-    if (twoSlashes && t.size() - lastSlash - 1 >= 4) {
-        s.dateRejected = 0;
-        parseEntryDate(false);
-        s.dateRejected = 0;
+    // A point is a decimal point here: 10.5 is an amount or a rate, not a date.
+    if (!(charAt(t, 2, '/') || charAt(t, 3, '/'))) {
+        s.X = textToNumber(t);
+        refreshRegistersWindow();
+        return;
     }
+    // A wrong month or day is said as soon as the year is not 0 ("31/4/2").
+    s.dateRejected = 0;
+    parseEntryDate(DateCheck::flowTyping);
+    s.dateRejected = 0;
 }
 
 bool MainWindow::flowIndexFull() {
@@ -182,7 +185,7 @@ void MainWindow::flowDateKey() {
     s.liftDisabled = 1;
     resetExponentView();
     s.dateRejected = 0;
-    if (parseEntryDate(false)) {
+    if (parseEntryDate(DateCheck::complete)) {
         s.dateRejected = 0;
         return;
     }

@@ -35,17 +35,28 @@ bool charAt(const std::string& text, std::size_t position, char c) {
     return text.size() >= position && text[position - 1] == c;
 }
 
-// An entry text read as a date rather than as a number of days.
+// An entry text with "/" as its second or third character: a date in either mode.
+bool slashDate(const std::string& t) { return charAt(t, 2, '/') || charAt(t, 3, '/'); }
+
+// An entry text read as a date rather than as a number of days in date mode,
+// where a point cannot be typed: "3.5" keeps X as it was before the point.
 bool dateShaped(const std::string& t) {
-    return charAt(t, 2, '/') || charAt(t, 3, '/') || charAt(t, 2, '.') || charAt(t, 3, '.') || charAt(t, 2, ',');
+    return slashDate(t) || charAt(t, 2, '.') || charAt(t, 3, '.') || charAt(t, 2, ',');
 }
 }  // namespace
 
-bool MainWindow::parseEntryDate(bool typing) {
-    const bool skipDayCheck = typing;
+bool MainWindow::parseEntryDate(DateCheck check) {
+    const bool typing = check == DateCheck::typing;
     CalcState& s = state;
     std::string text = s.entryText;
-    ParseResult r = parseDateEntry(text, s.dateFormatUSA != 0, skipDayCheck);
+    ParseResult r = parseDateEntry(text, s.dateFormatUSA != 0, typing);
+    // "29/2/2" may become 29/02/2024: a leap day waits for a year of four
+    // digits, or for the key that completes the date.
+    if (check == DateCheck::flowTyping && r.errorCode == 13 && r.fields.month == 2 && r.fields.day == 29 &&
+        r.yearText.size() < 4) {
+        r.errorCode = 0;
+        r.rejected = false;
+    }
     if (!r.parsed) return false;
     if (r.errorCode == 1) {
         // A year of more than four digits: X keeps its value and the key stops.
@@ -147,13 +158,17 @@ void MainWindow::showDateOrCount(const char* pattern) {
 }
 
 void MainWindow::dateTyping(const std::string& keyText) {
+    if (appendDateKey(keyText)) applyDateEntry();
+}
+
+bool MainWindow::appendDateKey(const std::string& keyText) {
     CalcState& s = state;
     beginEntry();
     if (s.exponentEntry) {
         // A date cannot be typed into an exponent: the key is refused.
         s.errorCode = 0;
         showError();
-        return;
+        return false;
     }
     if (s.entryText == "0" && control("visualizzatore").caption.rfind("0,0", 0) == 0) s.entryText.clear();
     control("nom_giorno").visible = false;
@@ -171,14 +186,16 @@ void MainWindow::dateTyping(const std::string& keyText) {
             if (code) {
                 s.errorCode = code;
                 showError();
-                return;
+                return false;
             }
         }
     }
-    if (k != "/" && !dateShaped(s.entryText + k) && !std::isfinite(textToNumber(s.entryText + k))) {
+    const std::string typed = s.entryText + k;
+    const bool date = s.cashFlowMode ? slashDate(typed) : dateShaped(typed);
+    if (k != "/" && !date && !std::isfinite(textToNumber(typed))) {
         // A number beyond the double range: the digit is refused, as outside date mode.
         program_.playErrorSound();
-        return;
+        return false;
     }
     s.entryText += k;
     if (s.returnToDateMode || s.entryText.size() < 3) {
@@ -191,11 +208,11 @@ void MainWindow::dateTyping(const std::string& keyText) {
         if (missing) {
             s.errorCode = 11;
             showError();
-            return;
+            return false;
         }
     }
     setDisplay(s.entryText);
-    applyDateEntry();
+    return true;
 }
 
 void MainWindow::applyDateEntry() {
@@ -203,7 +220,7 @@ void MainWindow::applyDateEntry() {
     const std::string& t = s.entryText;
     if (dateShaped(t)) {
         s.dateRejected = 1;  // no day check while the date is being typed
-        parseEntryDate(true);
+        parseEntryDate(DateCheck::typing);
         s.dateSlots[0] = s.dateSlots[2];
     } else {
         s.X = textToNumber(t);
@@ -216,7 +233,7 @@ void MainWindow::daysKey() {
     focusEnter();
     CalcState& s = state;
     s.dateRejected = 0;
-    if (parseEntryDate(false)) {
+    if (parseEntryDate(DateCheck::complete)) {
         s.dateRejected = 0;
         return;
     }
@@ -260,7 +277,7 @@ void MainWindow::dateEnter() {
     const std::string& shown = control("visualizzatore").caption;
     if (charAt(shown, 2, '/') || charAt(shown, 3, '/')) {
         s.dateRejected = 0;
-        if (parseEntryDate(false)) {
+        if (parseEntryDate(DateCheck::complete)) {
             s.dateRejected = 0;
             return;
         }
@@ -321,7 +338,8 @@ void MainWindow::dateBackspace() {
     if (!shown.empty()) shown.pop_back();
     s.entryText = shown;
     setDisplay(shown);
-    applyDateEntry();
+    if (s.keypadState == stateCashFlow) applyFlowEntry();
+    else applyDateEntry();
 }
 
 void MainWindow::dateRecalled() {

@@ -121,7 +121,8 @@ void GraphWindow::build() {
     on(EventType::Click, "fun_su", [this](Event&) { pointUp(); });
     on(EventType::Click, "fun_giu", [this](Event&) { pointDown(); });
     on(EventType::Click, "canc_tutto", [this](Event&) { clearPoints(); });
-    for (const char* box : {"x_minimo", "x_massimo", "y_minimo", "y_massimo", "valorex", "valorey"})
+    for (const char* box :
+         {"x_minimo", "x_massimo", "y_minimo", "y_massimo", "precisione", "valorex", "contat", "valorey", "Text1"})
         on(EventType::GotFocus, box, [this, box](Event&) {
             Control& c = control(box);
             c.selStart = 0;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "complex/tool_numbers.h"
 #include "core/numfmt.h"
 
 namespace nubo {
@@ -62,7 +63,8 @@ NumberList parseNumberList(const std::string& text) {
         if (comma != std::string::npos) piece[comma] = '.';
         if (!isWholeNumber(piece)) return {NumberListStatus::NotANumber, {}};
         const double value = textToNumber(piece);
-        if (!std::isfinite(value)) return {NumberListStatus::OutOfRange, {}};
+        // As in a field: a number whose 15-digit text overflows could not be copied back.
+        if (!std::isfinite(throughText(value))) return {NumberListStatus::OutOfRange, {}};
         list.values.push_back(value);
         i = end;
     }

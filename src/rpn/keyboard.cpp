@@ -220,7 +220,7 @@ void MainWindow::pasteX() {
         s.entryText = *text;
         s.dateRejected = 0;
         CalcState::DateSlot previous = s.dateSlots[0];
-        if (parseEntryDate(false)) {
+        if (parseEntryDate(DateCheck::complete)) {
             s.dateRejected = 0;
             return;
         }

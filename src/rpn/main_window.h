@@ -196,9 +196,15 @@ private:
     // The financial keys as the ordinary layout shows them (leasing or not).
     void showFinancialKeys();
     // Date mode pieces of the keys.
+    // How a typed date is checked: `typing` in date mode checks nothing; typing
+    // in cash-flow mode checks the month and the day once the year is not 0,
+    // except a 29 February whose year may still grow; `complete` checks all.
+    enum class DateCheck { typing, flowTyping, complete };
     // Parses the typed date into slot 2 and X; true when the date was refused.
-    // While `typing`, the day and month are not checked.
-    bool parseEntryDate(bool typing);
+    bool parseEntryDate(DateCheck check);
+    // The date-mode part of a digit, decimal or ":" key: appends it to the
+    // entry; false when the key was refused.
+    bool appendDateKey(const std::string& keyText);
     void dateTyping(const std::string& keyText);
     void applyDateEntry();
     void dateEnter();
@@ -217,6 +223,8 @@ private:
     // A new date format rewrites the cash-flow dates shown, fields swapped.
     void swapShownFlowDates();
     void cashFlowTyping(const std::string& keyText);
+    // X from the entry after a key in cash-flow mode: a date only with "/" second or third.
+    void applyFlowEntry();
     void showFlow(int k);
     // The date or day count of movement k as the labels show it.
     std::string flowDateText(int k);

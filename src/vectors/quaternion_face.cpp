@@ -111,7 +111,8 @@ void VectorWindow::applyQuaternionMode(bool on) {
     control("Frame2").visible = !on;
     control("Frame4").visible = on;
     control("Frame5").visible = on;
-    if (loaded()) focusEntry();
+    // At load the focus waits until the boxes show their texts.
+    if (shown) focusEntry();
 }
 
 void VectorWindow::showQuaternionEntry() {

@@ -121,6 +121,12 @@ void VectorWindow::wire() {
     on(EventType::Load, "", [this](Event&) {
         applyCompact(program_.placement().readFlag("piccomv", false));
         applyQuaternionMode(program_.placement().readFlag("quat", false));
+        // Without "&Salva in uscita" a window opened again starts from zero, as at the first opening.
+        entryVector = vectorLastX = Vector3{};
+        vectorStack.fill(Vector3{});
+        entryQuaternion = quaternionLastX = Quaternion{};
+        quaternionStack.fill(Quaternion{});
+        dmsEdited_ = {};
         // The calculator's unit is followed at each activation.
         applyFormLabels();
         applyVisibility();
@@ -129,6 +135,8 @@ void VectorWindow::wire() {
         showQuaternionEntry();
         showQuaternionStack();
         if (program_.saveOnExit()) restoreRecords();
+        // The entry takes the focus once it shows its text, so that the text is selected.
+        focusEntry();
     });
     on(EventType::Activate, "", [this](Event&) {
         program_.applyAlwaysOnTop(*this);

@@ -98,6 +98,19 @@ TEST(FormModel, FocusMovesFireLostAndGotFocus) {
     EXPECT_EQ(d.rec.log, (std::vector<std::string>{"box-lost", "ok-got", "ok"}));
 }
 
+// Unloading ends the focus without LostFocus; the control that takes it at the
+// next load gets its GotFocus again, though it held the focus before.
+TEST(FormModel, AnUnloadedFormHoldsNoFocus) {
+    Dialog d;
+    d.form.on(EventType::LostFocus, "box", d.rec.note("box-lost"));
+    d.form.on(EventType::GotFocus, "box", d.rec.note("box-got"));
+    d.form.unload();
+    EXPECT_EQ(d.form.focused(), nullptr);
+    d.form.load();
+    d.form.setFocus("box");
+    EXPECT_EQ(d.rec.log, (std::vector<std::string>{"box-got"}));
+}
+
 TEST(FormModel, OptionButtonsOfOneContainerExcludeEachOther) {
     Form f("f");
     f.add(ControlKind::OptionButton, "opt", 0, 0, 0, 1, 1);

@@ -30,6 +30,7 @@ TEST(NumberList, ParsesSeparatorsAndRefusesOthers) {
         {"1,5,5", NumberListStatus::NotANumber, {}},
         {"1e", NumberListStatus::NotANumber, {}},
         {"1e999", NumberListStatus::OutOfRange, {}},
+        {"1 1.7976931348623157e308", NumberListStatus::OutOfRange, {}},
     };
     for (const Row& row : rows) {
         const NumberList got = parseNumberList(row.text);

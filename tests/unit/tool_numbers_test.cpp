@@ -74,6 +74,10 @@ TEST(ToolNumbers, FieldReadingTellsNothingFromOutOfRange) {
         {"&Hz", FieldReadKind::Nothing, 0},
         {"1e999", FieldReadKind::OutOfRange, 0},
         {"-1e400", FieldReadKind::OutOfRange, 0},
+        // The largest double is written 1.79769313486232E+308, beyond the range.
+        {"1.7976931348623157e308", FieldReadKind::OutOfRange, 0},
+        {"-1.7976931348623157e308", FieldReadKind::OutOfRange, 0},
+        {"1.79769313486231e308", FieldReadKind::Number, 1.79769313486231e308},
     };
     for (const Row& r : rows) {
         const FieldRead got = readFieldNumber(r.text);
