@@ -4,31 +4,30 @@
 #include <cmath>
 #include <utility>
 
+#include "core/runtime_errors.h"
 #include "formula/value_text.h"
 
 namespace nubo {
 
 namespace {
 
-constexpr int invalidArgument = 5, overflow = 6, divisionByZero = 11;
-
 struct Failed {
     int error;
 };
 
 double checked(double v) {
-    if (!std::isfinite(v)) throw Failed{overflow};
+    if (!std::isfinite(v)) throw Failed{runtime::overflow};
     return v;
 }
 
 double logOf(double v) {
-    if (!(v > 0)) throw Failed{invalidArgument};
+    if (!(v > 0)) throw Failed{runtime::invalidCall};
     return std::log(v);
 }
 
 double divide(double a, double b) {
-    if (b == 0) throw Failed{a == 0 ? overflow : divisionByZero};  // 0/0 is an overflow on the original platform
-    return checked(a / b);
+    if (const int fault = runtime::divisionFault(a, b)) throw Failed{fault};
+    return a / b;
 }
 
 struct Line {
@@ -63,7 +62,7 @@ std::string plusTerm(double v) { return (v < 0 ? "" : "+") + valueText(v); }
 
 std::variant<std::array<CurveFit, 4>, FitFailure> fitCurves(const std::vector<double>& x, const std::vector<double>& y) {
     try {
-        if (x.size() < 2 || y.size() != x.size()) throw Failed{overflow};
+        if (x.size() < 2 || y.size() != x.size()) throw Failed{runtime::overflow};
         std::vector<double> lx, ly;
         for (double v : x) lx.push_back(logOf(v));
         for (double v : y) ly.push_back(logOf(v));

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/numfmt.h"
+#include "core/runtime_errors.h"
 #include "formula/evaluator.h"
 #include "formula/value_text.h"
 #include "rpn/main_window.h"
@@ -74,13 +75,13 @@ void GraphWindow::build() {
     add(ControlKind::CheckBox, "precis", -1, column, 1680, 1920, 255, "&magg.precisione");
     add(ControlKind::CommandButton, "mostra", -1, column, 2010, 930, 375, "&mostra").isDefault = true;
     add(ControlKind::CommandButton, "interrompi", -1, column + 990, 2010, 930, 375, "&interrompi");
-    add(ControlKind::CommandButton, "prossima", -1, column, 2445, 930, 375, "&successiva").visible = false;
+    add(ControlKind::CommandButton, "prossima", -1, column, 2445, 930, 375, "&successiva");
     add(ControlKind::CommandButton, "chiudi", -1, column + 990, 2445, 930, 375, "&esci");
     add(ControlKind::CommandButton, "appross", -1, column, 2880, 930, 375, "?&f(x)");
-    add(ControlKind::CommandButton, "canc_tutto", -1, column + 990, 2880, 930, 375, "&canc. tutto").visible = false;
+    add(ControlKind::CommandButton, "canc_tutto", -1, column + 990, 2880, 930, 375, "&canc. tutto");
     Control& unit = add(ControlKind::TextBox, "Text1", -1, 60, 3000, plot::boxWidth, 285);
     unit.readOnly = true, unit.tabStop = false;
-    for (const char* name : {"precisione", "valorex", "valorey", "fun_su", "fun_giu", "contat"}) control(name).visible = false;
+    showLayout(false);
 
     on(EventType::Load, "", [this](Event&) { clearPlot(); });
     on(EventType::Activate, "", [this](Event&) {
@@ -89,23 +90,23 @@ void GraphWindow::build() {
         setCaptions();
     });
     on(EventType::Unload, "", [this](Event&) {
-        MainWindow& m = main();
-        FormulaEvaluator& ev = m.formula();
-        dataMode_ = false;
+        FormulaEvaluator& ev = main().formula();
         range_ = {};
         haveRange_ = false;
         stored_.fill(false);
+        px_.fill(0);
+        py_.fill(0);
         pointIndex_ = firstPoint;
         haveFits_ = false;
         graphRunning_ = evaluating_ = nextZeroRequested_ = graphInterrupted_ = false;
+        skipZeroAtStart_ = false;
+        zeroX_ = 0;
         ev.externalX = false;
         ev.errorSeen = false;
         ev.boxWork[0].clear();
         program_.platform().setMousePointer(MousePointer::Default);
         main().setKeypadEnabled(true);
-        // The next opening starts in plotting mode.
-        if (control("appross").caption != "?&f(x)") toggleDataMode();
-        setText(control("contat"), "1");
+        restoreDesign();
     });
     on(EventType::Click, "chiudi", [this](Event&) {
         program_.playKeySound();
@@ -230,9 +231,7 @@ void GraphWindow::showMostra() {
     const bool overlap = control("Check1").value != 0;
     if (!overlap) clearPlot();
     if (dataMode_) return fitPoints();
-    if (!overlap || !haveRange_) {
-        if (!readRange()) return commonEnd();
-    }
+    if (!overlap || !haveRange_) readRange();
     if (range_.xmax == range_.xmin) {
         setText(control("x_massimo"), "Ugale al minimo");
         return commonEnd();
@@ -242,6 +241,10 @@ void GraphWindow::showMostra() {
         setText(control("y_massimo"), "Uguale al minimo");
         return commonEnd();
     }
+    // The plot divides by both spans; one beyond the double range (x from
+    // -1E308 to 1E308) overflows. The zero search never takes the span.
+    if (!std::isfinite(range_.xmax - range_.xmin) || !std::isfinite(range_.ymax - range_.ymin))
+        return unforeseenError(runtime::overflow, main().runtimeErrorText(runtime::overflow));
     if (!overlap) drawAxisLabels();
     haveRange_ = true;
     // A plot after a zero search: its keys are back as they were.
@@ -252,15 +255,13 @@ void GraphWindow::showMostra() {
 }
 
 // Reads the range boxes and writes each back as the number it was read as.
-bool GraphWindow::readRange() {
+void GraphWindow::readRange() {
     const char* boxes[4] = {"x_minimo", "x_massimo", "y_minimo", "y_massimo"};
     double* values[4] = {&range_.xmin, &range_.xmax, &range_.ymin, &range_.ymax};
     for (int k = 0; k < 4; ++k) {
         *values[k] = readNumber(control(boxes[k]).caption);
         setText(control(boxes[k]), valueText(*values[k]));
     }
-    // A range beyond the double range cannot be divided into points.
-    return std::isfinite(range_.xmax - range_.xmin) && std::isfinite(range_.ymax - range_.ymin);
 }
 
 std::optional<double> GraphWindow::evaluateAt(double x, double previous, Outcome& outcome) {
@@ -473,7 +474,22 @@ void GraphWindow::showNext() {
 
 void GraphWindow::toggleDataMode() {
     dataMode_ = !dataMode_;
-    const bool d = dataMode_;
+    showLayout(dataMode_);
+    if (dataMode_) {
+        MainWindow& m = main();
+        left = m.left + 75;
+        top = m.top + 1740;
+        setFocus("valorex");
+    } else if (loaded()) {
+        setFocus("x_minimo");
+    }
+}
+
+// Which controls show, and the captions that differ, in point-entry mode or in
+// plotting mode. "successiva" is of use at once only for the fits; a plot
+// shows it once a zero has been found.
+void GraphWindow::showLayout(bool pointEntry) {
+    const bool d = pointEntry;
     for (const char* name : {"y_minimo", "precis", "Text1", "Label3", "x_minimo", "x_massimo", "y_massimo"})
         control(name).visible = !d;
     for (const char* name : {"valorex", "valorey", "precisione", "fun_su", "fun_giu", "contat", "canc_tutto"})
@@ -483,15 +499,20 @@ void GraphWindow::toggleDataMode() {
     control("Label2").caption = d ? "x" : "x(max)";
     control("Label4").caption = d ? "y" : "y(max)";
     control("appross").caption = d ? "graf." : "?&f(x)";
-    if (d) {
-        MainWindow& m = main();
-        left = m.left + 75;
-        top = m.top + 1740;
-        setFocus("valorex");
-    } else {
-        control("precis").visible = true;
-        if (loaded()) setFocus("x_minimo");
-    }
+}
+
+// Unloading discards what the user and the computations left in the controls,
+// so that the next opening shows the window as it was built: plotting mode,
+// empty boxes, nothing checked.
+void GraphWindow::restoreDesign() {
+    dataMode_ = false;
+    showLayout(false);
+    for (const char* box : {"x_minimo", "x_massimo", "y_minimo", "y_massimo", "valorex", "valorey", "precisione"})
+        setText(control(box), "");
+    setText(control("contat"), "1");
+    control("Check1").value = 0;
+    control("precis").value = 0;
+    control("interrompi").caption = program_.text(textInterrupt);
 }
 
 void GraphWindow::showPoint() {

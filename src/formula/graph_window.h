@@ -46,6 +46,8 @@ private:
     void showNext();
     void interrupt();
     void toggleDataMode();
+    void showLayout(bool pointEntry);
+    void restoreDesign();
     void pointUp();
     void pointDown();
     void showPoint();
@@ -53,7 +55,7 @@ private:
 
     void clearPlot();
     void drawAxisLabels();
-    bool readRange();
+    void readRange();
     // Plots the formula of the display box over `range_`.
     Outcome plotFormula();
     void zeroSearch(bool resume);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/numfmt.h"
+#include "core/runtime_errors.h"
 #include "formula/evaluator.h"
 #include "formula/formula_syntax.h"
 #include "formula/value_text.h"
@@ -276,13 +277,16 @@ void IntegrationDialog::derivative(const std::string& stepText) {
     }
     if (end != End::Done) return finish(end);
     const double delta = derivativeStep(*x0, h);
-    if (!std::isfinite(delta) || delta == 0) return unforeseenError(delta == 0 ? 11 : 6);
+    if (!std::isfinite(delta)) return unforeseenError(runtime::overflow);
     const auto lower = valueAt(*x0 - delta / 2, end);
     if (!lower) return finish(end);
     const auto upper = valueAt(*x0 + delta / 2, end);
     if (!upper) return finish(end);
-    const double slope = (*upper - *lower) / delta;
-    if (!std::isfinite(slope)) return unforeseenError(6);
+    // A step that vanished (x0*h below the smallest double, or a step text that
+    // is no number) takes both points at x0: 0/0.
+    const double rise = *upper - *lower;
+    if (const int fault = runtime::divisionFault(rise, delta)) return unforeseenError(fault);
+    const double slope = rise / delta;
     savedBox_ = valueText(*x0);
     m.state.X = slope;
     m.refreshRegistersWindow();
