@@ -174,7 +174,6 @@ public:
     // it may be called when no work is running.
     void beginLongWork();
     void endLongWork();
-    bool longWork() const { return longWork_; }
     static constexpr int compiledClockInterval = 1024;
 
     // "w".."H", or "x".."v" under constantsNaming.
