@@ -39,11 +39,13 @@ void plot(benchmark::State& state, const std::string& formula) {
     evaluator.externalX = true;
     double sum = 0;
     for (auto _ : state) {
+        evaluator.beginLongWork();  // as the graph window runs its points
         for (int i = 0; i < bench::points; ++i) {
             evaluator.boxWork[0] = nubo::valueText(bench::xAt(i));
             evaluator.evaluateFormula(formula);
             sum += host.X;
         }
+        evaluator.endLongWork();
     }
     benchmark::DoNotOptimize(sum);
     if (evaluator.errorSeen || evaluator.evaluationAborted) state.SkipWithError("the formula failed");

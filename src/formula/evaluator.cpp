@@ -69,18 +69,35 @@ std::string FormulaEvaluator::boxName(int k) const {
 
 void FormulaEvaluator::beginComputation() {
     computing_ = true;
-    progressShown_ = false;
     stepsUntilClock_ = 0;
     phaseWidth_ = 0;
+    if (longWork_) return;  // the delay counts from the start of the work
+    progressShown_ = false;
     lastRefresh_ = host_.seconds();
 }
 
 void FormulaEvaluator::endComputation() {
-    host_.hideProgress();
     phaseBarActive = false;
     computing_ = false;
-    progressShown_ = false;
     display_ = nullptr;
+    if (longWork_) return;  // the progress display stays up until the work ends
+    host_.hideProgress();
+    progressShown_ = false;
+}
+
+void FormulaEvaluator::beginLongWork() {
+    longWork_ = true;
+    progressShown_ = false;
+    compiledUntilClock_ = compiledClockInterval;
+    lastRefresh_ = host_.seconds();
+}
+
+void FormulaEvaluator::endLongWork() {
+    longWork_ = false;
+    progressShown_ = false;
+    phaseBarActive = false;
+    progressDelay = 5;
+    host_.hideProgress();
 }
 
 void FormulaEvaluator::evaluateFormula(const std::string& display) {
@@ -293,15 +310,18 @@ bool FormulaEvaluator::evaluateCompiled(const std::string& display) {
     if (!compiledOk_) return false;
     std::array<double, boxCount> values{};
     for (int k : compiled_.boxes()) values[static_cast<std::size_t>(k)] = boxValue(k);
-    const std::size_t length = display.size();
-    progressStep(Phase::Substitution, length, length);
     compiledResults_.clear();
     const CompiledFormula::Outcome outcome = compiled_.run(values, angleFactor, compiledResults_);
     if (outcome.kind == CompiledFormula::Outcome::Kind::Unsure) return false;
-    // The progress display as at the end of the last pass; a Stop pressed
-    // meanwhile leaves no result.
     phaseBarActive = true;
-    progressStep(Phase::Sums, length, length);
+    // One run is too short to need the clock; long work reads it once in so
+    // many runs. The progress display then stands as at the end of the last
+    // pass, and a Stop pressed meanwhile leaves no result.
+    if (longWork_ && --compiledUntilClock_ <= 0) {
+        compiledUntilClock_ = compiledClockInterval;
+        const std::size_t length = display.size();
+        checkClock(Phase::Sums, length, length);
+    }
     for (double value : compiledResults_) host_.setResult(value);
     if (!compiledResults_.empty() && page().formula != display) page().formula = display;
     if (outcome.kind == CompiledFormula::Outcome::Kind::Failed) fail(outcome.errorCode, outcome.runtimeError);

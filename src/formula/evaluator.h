@@ -162,6 +162,20 @@ public:
     // The Stop key: stopRequested, progress hidden, phaseBarActive cleared.
     void stop();
 
+    // Long work: an integral, a derivative, a plot, a zero search or a fit
+    // evaluates the formula at many points, each a computation of its own.
+    // Between beginLongWork and endLongWork they count as one computation:
+    // the progress display comes up once progressDelay seconds have passed
+    // since the work began, and it stays up between the points, with the
+    // display box and the keypad disabled. A compiled run takes microseconds,
+    // so the compiled path reads the clock only in long work, once every
+    // compiledClockInterval runs. endLongWork hides the progress display,
+    // enables the display box and the keypad and sets progressDelay back to 5;
+    // it may be called when no work is running.
+    void beginLongWork();
+    void endLongWork();
+    static constexpr int compiledClockInterval = 1024;
+
     // "w".."H", or "x".."v" under constantsNaming.
     std::string boxName(int k) const;
 
@@ -229,6 +243,8 @@ private:
     FormulaHost& host_;
     const std::string* display_ = nullptr;  // the formula being evaluated, if any
     bool computing_ = false;
+    bool longWork_ = false;
+    int compiledUntilClock_ = 0;  // compiled runs of the long work before the next clock reading
     bool progressShown_ = false;
     int stepsUntilClock_ = 0;  // the clock is read at every 16th step and at the end of a pass
     double lastRefresh_ = 0;

@@ -305,6 +305,7 @@ GraphWindow::Outcome GraphWindow::plotFormula() {
     graphRunning_ = true;
     evaluating_ = true;
     ev.errorSeen = true;  // a failing point is not reported
+    ev.beginLongWork();
     program_.platform().setMousePointer(MousePointer::Hourglass);
     const bool overlap = control("Check1").value != 0;
     const bool morePrecision = control("precis").value != 0;
@@ -330,6 +331,7 @@ GraphWindow::Outcome GraphWindow::plotFormula() {
         if (interrupted(outcome)) break;
     }
     evaluating_ = false;
+    ev.endLongWork();
     program_.platform().setMousePointer(MousePointer::Default);
     return outcome;
 }
@@ -360,6 +362,7 @@ void GraphWindow::zeroSearch(bool resume) {
     evaluating_ = true;
     ev.errorSeen = true;  // failing points keep the last value, silently
     nextZeroRequested_ = false;
+    ev.beginLongWork();
     double x = resume ? zeroX_ : range_.xmin;
     double step = searchStep;
     const bool skipFirst = resume && skipZeroAtStart_;
@@ -419,6 +422,7 @@ void GraphWindow::zeroSearch(bool resume) {
         }
     }
     evaluating_ = false;
+    ev.endLongWork();
     if (outcome == Outcome::Aborted && !loaded()) return;
     if (!converged) setText(control("y_minimo"), "");
     if (!found) return commonEnd();

@@ -76,11 +76,15 @@ void IntegrationDialog::build() {
         setCaptions();
     });
     on(EventType::Unload, "", [this](Event&) {
+        // A run left behind would go on evaluating with box w's own text.
+        if (computing()) cancelRun();
         main().formula().externalX = false;
         main().setKeypadEnabled(true);
     });
     on(EventType::Click, "esci", [this](Event&) {
         program_.playKeySound();
+        // A run is cancelled first; its end closes the dialog.
+        if (computing()) return cancelRun();
         unload();
     });
     on(EventType::Click, "coeff_ok", [this](Event&) { calculate(); });
@@ -118,7 +122,8 @@ void IntegrationDialog::setCaptions() {
 
 void IntegrationDialog::applyLayout() {
     const bool d = derivativeMode_;
-    for (const char* name : {"Label1", "coeff_a", "Label2", "coeff_b", "delta", "scelta"}) control(name).visible = !d;
+    for (const char* name : {"Label1", "coeff_a", "Label2", "coeff_b", "scelta"}) control(name).visible = !d;
+    control("delta").visible = false;  // the Gaussian method, chosen below, has no step
     control("Label6").visible = d;
     Control& step = control("intervallo");
     step.visible = d;
@@ -187,16 +192,11 @@ IntegrationMethod IntegrationDialog::method() const {
 
 void IntegrationDialog::calculate() {
     program_.playKeySound();
-    if (integrationRunning_ || derivativeRunning_) {
-        // "annulla": the running loop sees it after its next point and ends
-        // at once, without evaluating anything again.
-        integrationRunning_ = false;
-        derivativeRunning_ = false;
-        return;
-    }
+    if (computing()) return cancelRun();  // "annulla"
     MainWindow& m = main();
     FormulaEvaluator& ev = m.formula();
     main().setKeypadEnabled(false);
+    ev.beginLongWork();
     ev.pages[static_cast<std::size_t>(ev.currentPage)].formulaChecked = false;
     ev.pages[static_cast<std::size_t>(ev.currentPage)].boxChecked[0] = false;
     std::string stepText = control("intervallo").caption;
@@ -209,6 +209,15 @@ void IntegrationDialog::calculate() {
     savedLastX_ = m.state.lastX;
     if (derivativeMode_) derivative(stepText);
     else integrate(stepText);
+}
+
+// The running loop sees it after its point and ends at once, without
+// evaluating anything again; an evaluation under way ends at its next
+// progress step.
+void IntegrationDialog::cancelRun() {
+    integrationRunning_ = false;
+    derivativeRunning_ = false;
+    main().formula().stopRequested = true;
 }
 
 std::optional<double> IntegrationDialog::valueAt(double x, End& end) {
@@ -376,9 +385,8 @@ void IntegrationDialog::finish(End end) {
     }
     if (end == End::Cancelled) m.control("risultat").caption = "annullato";
     program_.platform().setMousePointer(MousePointer::Default);
-    ev.progressDelay = 5;
     ev.stopRequested = false;
-    m.showProgress(false);
+    ev.endLongWork();
     integrationRunning_ = false;
     derivativeRunning_ = false;
     integrationFailed_ = false;
@@ -412,6 +420,8 @@ void IntegrationDialog::unforeseenError(int runtimeError) {
 void IntegrationDialog::refuse(int textId) {
     program_.platform().beep();
     program_.platform().messageBox(program_.text(textId), MsgButtons::Ok, MsgIcon::Exclamation, caption);
+    integrationRunning_ = false;
+    main().formula().endLongWork();
     main().setKeypadEnabled(true);
 }
 

@@ -40,6 +40,8 @@ private:
     void setCaptions();
     void chooseMethod(int option);
     void calculate();
+    // "annulla", or "esci" or an unload during a run: the run ends as cancelled.
+    void cancelRun();
     void derivative(const std::string& stepText);
     void integrate(const std::string& stepText);
     // Evaluates the formula with x written into box w: nullopt when the

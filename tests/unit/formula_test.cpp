@@ -399,8 +399,8 @@ TEST(FormulaLimits, LongTextsAreEvaluatedQuickly) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
 }
 
-// The text-rewriting passes, one by one; then a compiled formula, which
-// refreshes the display after its substitution and at its end.
+// The text-rewriting passes, one by one; then a compiled formula, whose run
+// is too short to read the clock: only its check refreshes the display.
 TEST(FormulaProgress, StopDuringEventsEndsWithoutAResult) {
     for (const bool compiled : {false, true}) {
         const std::string formula = "1+2*3^2-sen30";
@@ -411,9 +411,9 @@ TEST(FormulaProgress, StopDuringEventsEndsWithoutAResult) {
         whole.press(formula);
         ASSERT_EQ(whole.host.X, 18.5);
         // At least once in the check and in each of the six passes (compiled:
-        // the check, the substitution and the end).
+        // the check).
         const int steps = whole.host.eventCalls;
-        ASSERT_GE(steps, compiled ? 3 : 7);
+        ASSERT_GE(steps, compiled ? 1 : 7);
         for (int stopAt = 1; stopAt <= steps; ++stopAt) {
             Calculator c;
             c.eval.fastPath = compiled;
@@ -471,16 +471,56 @@ TEST(FormulaProgress, BarsGrowThroughTheSixPhasesOfTheFinalEvaluation) {
     quick.press("(1+2)*3^2-sen30");
     EXPECT_EQ(quick.host.shows, 0);
     EXPECT_TRUE(quick.host.bars.empty());
+}
 
-    // A compiled formula fills both bars at its end.
-    Calculator fast;
-    fast.host.clockStep = 10;
-    fast.press("(1+2)*3^2-sen30");
-    EXPECT_EQ(fast.host.X, 26.5);
-    EXPECT_EQ(fast.host.shows, 1);
-    ASSERT_FALSE(fast.host.bars.empty());
-    EXPECT_EQ(fast.host.bars.back(), std::make_pair(1905.0, 1385.0));
-    EXPECT_FALSE(fast.eval.phaseBarActive);
+// An integral or a plot: many short runs of a compiled formula are one
+// computation. The delay counts from the start of the work, the clock is
+// read once in so many runs, and the display stays up between the runs.
+TEST(FormulaProgress, LongWorkShowsProgressOnceItsDelayHasPassedAndStopEndsIt) {
+    const int interval = FormulaEvaluator::compiledClockInterval;
+    Calculator c;
+    c.host.clockStep = 1;  // the clock moves one second at every reading
+    c.eval.setFormula("(1+2)*x^2-sen30");
+    ASSERT_TRUE(c.eval.checkFormula("(1+2)*x^2-sen30"));
+    c.eval.externalX = true;
+    c.eval.boxWork[0] = "3";
+    auto run = [&](int times) {
+        for (int i = 0; i < times; ++i) c.eval.evaluateFormula("(1+2)*x^2-sen30");
+    };
+    c.eval.beginLongWork();
+    run(4 * interval);
+    // The start and one reading in every `interval` runs: 4 s, not yet 5.
+    EXPECT_EQ(c.host.clock, 5);
+    EXPECT_EQ(c.host.shows, 0);
+    run(interval);
+    EXPECT_EQ(c.host.shows, 1);
+    EXPECT_EQ(c.host.eventCalls, 1);
+    EXPECT_EQ(c.host.bars.back(), std::make_pair(1905.0, 1385.0));  // as at the end of the last pass
+    EXPECT_EQ(c.eval.progressDelay, 1);
+    run(interval);  // refreshed a second later, and never hidden between runs
+    EXPECT_EQ(c.host.eventCalls, 2);
+    EXPECT_EQ(c.host.shows, 1);
+    EXPECT_EQ(c.host.hides, 0);
+    EXPECT_EQ(c.host.results.size(), 6u * interval * 2);  // the group and the whole at every run
+    EXPECT_EQ(c.host.X, 26.5);
+
+    // Stop at the next refresh: that run leaves no result, and the runs after it return at once.
+    c.host.stopAtEventCall = 3;
+    run(interval + 10);
+    EXPECT_TRUE(c.eval.stopRequested);
+    EXPECT_EQ(c.host.results.size(), (7u * interval - 1) * 2);
+    EXPECT_EQ(c.host.eventCalls, 3);
+    c.eval.endLongWork();
+    EXPECT_GE(c.host.hides, 1);
+    EXPECT_EQ(c.eval.progressDelay, 5);
+    EXPECT_FALSE(c.eval.phaseBarActive);
+
+    // A computation after the work counts its delay afresh and hides the display at its end.
+    c.eval.stopRequested = false;
+    const int hides = c.host.hides;
+    c.eval.evaluateFormula("(1+2)*x^2-sen30");
+    EXPECT_EQ(c.host.shows, 1);
+    EXPECT_EQ(c.host.hides, hides + 1);
 }
 
 }  // namespace
