@@ -837,6 +837,14 @@ void QtBinding::sync() {
     if (syncing_) return;
     syncing_ = true;
     std::vector<Form*> forms = program_.running() ? program_.forms() : std::vector<Form*>{};
+    QWidget* const activeBefore = QApplication::activeWindow();
+    QPointer<QWidget> giveBack;  // where the keyboard goes when the active window goes
+    auto leaving = [&](QWidget* w) {
+        auto back = returnTo_.find(w);
+        if (back == returnTo_.end()) return;
+        if (w == activeBefore && back->second && back->second->isVisible()) giveBack = back->second;
+        returnTo_.erase(back);
+    };
     // Windows of forms that are gone or unloaded go.
     for (auto it = windows_.begin(); it != windows_.end();) {
         bool keep = false;
@@ -845,6 +853,7 @@ void QtBinding::sync() {
         if (!keep) {
             auto loop = modalLoops_.find(it->first);
             if (loop != modalLoops_.end()) loop->second->quit();
+            leaving(it->second.get());
             it->second->hide();
             it->second->deleteLater();
             it->second.release();
@@ -859,7 +868,12 @@ void QtBinding::sync() {
         if (!win) win = std::make_unique<FormWindow>(*this, *f);
         bool wasVisible = win->isVisible();
         win->syncAll();
-        if (!wasVisible && win->isVisible()) paintBeforeEventLoop(*win);
+        if (!wasVisible && win->isVisible()) {
+            if (activeBefore && activeBefore != win.get()) returnTo_[win.get()] = activeBefore;
+            paintBeforeEventLoop(*win);
+        } else if (wasVisible && !win->isVisible()) {
+            leaving(win.get());
+        }
         auto loop = modalLoops_.find(f);
         if (loop != modalLoops_.end() && !f->shown) loop->second->quit();
     }
@@ -869,6 +883,10 @@ void QtBinding::sync() {
         if (!f->activationRequested) continue;
         f->activationRequested = false;
         if (f->loaded() && f->shown && (!activate || f->activationOrder > activate->activationOrder)) activate = f;
+    }
+    if (!activate && giveBack && giveBack->isVisible() && QGuiApplication::platformName() != "offscreen") {
+        giveBack->raise();
+        giveBack->activateWindow();
     }
     if (activate && QGuiApplication::platformName() != "offscreen")
         if (auto it = windows_.find(activate); it != windows_.end() && it->second->isVisible()) {
@@ -1020,8 +1038,14 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
             form.dispatch(e);
             if (type == EventType::MouseDown && !isButtonLike &&
                 (c->kind == ControlKind::TextBox || c->kind == ControlKind::ComboBox ||
-                 c->kind == ControlKind::ListBox || c->kind == ControlKind::ScrollBar))
+                 c->kind == ControlKind::ListBox || c->kind == ControlKind::ScrollBar)) {
+                const bool hadFocus = form.focused() == c;
                 form.setFocus(name, index);
+                // A field that selects its text when it gets the focus keeps
+                // that selection: the click that gave the focus does not also
+                // place the cursor, so typing replaces the text.
+                if (!hadFocus && c->kind == ControlKind::TextBox && c->selLength > 0) heldPress_ = watched;
+            }
             // Labels and pictures are clicked when the button is released over them.
             if (type == EventType::MouseUp && passive &&
                 qobject_cast<QWidget*>(watched)->rect().contains(m->position().toPoint()))
@@ -1029,6 +1053,10 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
         }
         // A move matters only while a button is held (a drag).
         if (type != EventType::MouseMove || m->buttons() != Qt::NoButton) sync();
+        if (heldPress_ == watched) {
+            if (type == EventType::MouseUp) heldPress_ = nullptr;
+            if (type != EventType::DblClick) return true;
+        }
         // Passive controls keep their mouse events: their containers must not see them again.
         return passive;
     }

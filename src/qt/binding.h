@@ -10,6 +10,7 @@
 #include <string>
 
 #include <QObject>
+#include <QPointer>
 
 #include "core/form.h"
 #include "shell/program.h"
@@ -61,6 +62,12 @@ private:
     bool syncing_ = false;
     bool ended_ = false;
     bool altAlone_ = false;  // Alt is down and no other key or click came since
+    // The widget whose press gave a field the focus: its mouse events until the
+    // release are the model's alone.
+    QObject* heldPress_ = nullptr;
+    // The window that was active when each window appeared: it is active
+    // again when that window goes while active.
+    std::map<const QWidget*, QPointer<QWidget>> returnTo_;
 };
 
 }  // namespace nubo

@@ -15,6 +15,7 @@
 #include <QInputDialog>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <QMimeData>
 #include <QSaveFile>
 #include <QScreen>
@@ -199,8 +200,30 @@ void QtPlatform::playSound(const std::string& fileName) {
 
 void QtPlatform::beep() { QApplication::beep(); }
 
+namespace {
+// The window the user worked in is active again when a box it raised closes,
+// not whichever window the window manager picks.
+class GiveBackActivation {
+public:
+    GiveBackActivation() : before_(QApplication::activeWindow()) {}
+    ~GiveBackActivation() {
+        if (before_ && before_->isVisible() && QApplication::activeWindow() != before_ &&
+            QGuiApplication::platformName() != "offscreen") {
+            before_->raise();
+            before_->activateWindow();
+        }
+    }
+    GiveBackActivation(const GiveBackActivation&) = delete;
+    GiveBackActivation& operator=(const GiveBackActivation&) = delete;
+
+private:
+    QPointer<QWidget> before_;
+};
+}  // namespace
+
 MsgAnswer QtPlatform::messageBox(const std::string& text, MsgButtons buttons, MsgIcon icon,
                                  const std::string& title) {
+    GiveBackActivation giveBack;
     QMessageBox::StandardButtons qButtons;
     QMessageBox::StandardButton first = QMessageBox::Ok;
     switch (buttons) {
@@ -253,6 +276,7 @@ MsgAnswer QtPlatform::messageBox(const std::string& text, MsgButtons buttons, Ms
 
 std::optional<std::string> QtPlatform::inputBox(const std::string& prompt, const std::string& title,
                                                 const std::string& initial) {
+    GiveBackActivation giveBack;
     bool ok = false;
     QString answer;
     applyPendingCursors();
