@@ -77,6 +77,7 @@ CONTROLS = {
         "Text1": (480, 420, 2520, 315),
         "Text2": (480, 810, 2520, 315),
         "Text3": (480, 1200, 2520, 315),
+        "copia_tutte": (4380, 1200, 1500, 345),
     },
     "matrices": {  # the entry boxes: frame at (60, 1440), rows 360 apart
         "vettx(0)": (180, 1860, 1380, 315), "vetty(0)": (1620, 1860, 1380, 315),
@@ -166,6 +167,14 @@ class Nubo:
         self.algebraic = False
         main = self.wait_window("main", START_TIMEOUT)
         self.expect_active("main", START_TIMEOUT)
+        # The window manager may still move the new window: clicks wait until it stays put.
+        last = [None]
+
+        def settled():
+            here = self.origin(main)
+            same, last[0] = here == last[0], here
+            return same, here
+        poll("main window in place", settled, START_TIMEOUT)
         # The menu bar's height: the window's height less the design height of
         # the main window's client area.
         height = int(self.geometry(main)["HEIGHT"])
@@ -272,6 +281,15 @@ class Nubo:
         if seen != expected:
             raise Failure(f"{what}: expected {expected!r}, got {seen!r}")
 
+    def expect_copy_holds(self, target, part):
+        """Clicks a copy key; the clipboard must hold part."""
+        sentinel = f"<nothing copied {time.monotonic()}>"
+        self.set_clipboard(sentinel)
+        self.click(target)
+        seen = poll(f"{target} copied", lambda: (self.clipboard() not in (None, sentinel), self.clipboard()))
+        if part not in seen:
+            raise Failure(f"{target}: expected {part!r} in {seen!r}")
+
     def expect_field(self, expected):
         """The text of the focused box, through its own select-all and copy."""
         self.expect_clipboard_after("focused box", lambda: self.key("ctrl+a", "ctrl+c"), expected)
@@ -321,8 +339,8 @@ class Nubo:
 
 
 # Steps: (verb, argument...). Verbs that act: open, click, dblclick, type,
-# key, clipboard. Verbs that check: active, field, mainx, closed, running,
-# file, near, clip.
+# key, clipboard, wait. Verbs that check: active, field, mainx, copyholds,
+# closed, running, file, near.
 def do_step(nubo, step):
     verb, *args = step
     if verb == "open":
@@ -341,6 +359,8 @@ def do_step(nubo, step):
         nubo.expect_active(args[0])
     elif verb == "field":
         nubo.expect_field(args[0])
+    elif verb == "copyholds":
+        nubo.expect_copy_holds(args[0], args[1])
     elif verb == "mainx":
         nubo.expect_main_x(args[0])
     elif verb == "closed":
@@ -402,7 +422,7 @@ PENDING = [
       ("click", "matrices.vettx(1)"), ("field", "4")]),
     ("equations: Enter presses calcola",
      [("open", "equations"), ("type", "-4"), ("key", "Tab"), ("type", "0"), ("key", "Tab"), ("type", "1"),
-      ("key", "Return"), ("key", "alt+c"), ("field", "1")]),
+      ("key", "Return"), ("copyholds", "equations.copia_tutte", "2")]),
     ("complex: Escape closes it and never reaches the main window",
      [("open", "complex"), ("active", "complex"), ("key", "Escape"), ("closed", "complex"), ("running",),
       ("active", "main")]),
