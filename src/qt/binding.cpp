@@ -1020,8 +1020,20 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
             form.dispatch(e);
             if (type == EventType::MouseDown && !isButtonLike &&
                 (c->kind == ControlKind::TextBox || c->kind == ControlKind::ComboBox ||
-                 c->kind == ControlKind::ListBox || c->kind == ControlKind::ScrollBar))
+                 c->kind == ControlKind::ListBox || c->kind == ControlKind::ScrollBar)) {
+                const Control* before = form.focused();
+                const bool arriving = !before || before->name != name || before->index != index;
                 form.setFocus(name, index);
+                // A box that selects its text when it gets the focus keeps that
+                // selection: the press that brought the focus would otherwise
+                // put the cursor where it landed and drop it.
+                const Control* now = form.focused();
+                if (arriving && c->kind == ControlKind::TextBox && now && now->name == name &&
+                    now->index == index && now->selLength > 0) {
+                    sync();
+                    return true;
+                }
+            }
             // Labels and pictures are clicked when the button is released over them.
             if (type == EventType::MouseUp && passive &&
                 qobject_cast<QWidget*>(watched)->rect().contains(m->position().toPoint()))

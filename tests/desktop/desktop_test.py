@@ -171,13 +171,14 @@ class Nubo:
         last = [None]
 
         def settled():
-            here = self.origin(main)
+            found = self.windows("main")  # the one found first may have been replaced
+            here = self.origin(found[0]) if found else None
             same, last[0] = here == last[0], here
             return same, here
         poll("main window in place", settled, START_TIMEOUT)
         # The menu bar's height: the window's height less the design height of
         # the main window's client area.
-        height = int(self.geometry(main)["HEIGHT"])
+        height = int(self.geometry(self.windows("main")[0])["HEIGHT"])
         self.menu_px = height - round(5976 / TWIPS_PER_PIXEL)
 
     def close(self):
@@ -409,6 +410,16 @@ ROWS = [
      [("open", "complex"), ("click", "complex.angolo"), ("type", "3"), ("field", "3")]),
     ("matrices: a click on a number box selects its text",
      [("open", "matrices"), ("click", "matrices.vetty(0)"), ("type", "5"), ("field", "5")]),
+    ("save dialog: Escape closes it, the main window takes the keys again",
+     [("open", "save"), ("key", "Escape"), ("closed", "save"), ("running",), ("active", "main"),
+      ("type", "7"), ("mainx", " 7")], FRESH),
+    ("save dialog: F2 then typing names the file",
+     [("type", "42"), ("key", "F2"), ("active", "save"), ("type", "dati"), ("key", "Return"),
+      ("closed", "save"), ("active", "main")], FRESH),
+    ("tool windows open near the main window",
+     [("open", "complex"), ("near", "complex")]),
+    ("notes window opens near the main window",
+     [("open", "notes"), ("near", "notes")]),
 ]
 
 # Rows whose behaviour is still being built; run with --pending.
@@ -429,16 +440,6 @@ PENDING = [
     ("equations: Escape closes it and the main window takes the keys again",
      [("open", "equations"), ("key", "Escape"), ("closed", "equations"), ("running",), ("active", "main"),
       ("type", "7"), ("mainx", " 7")], FRESH),
-    ("save dialog: Escape closes it, the main window takes the keys again",
-     [("open", "save"), ("key", "Escape"), ("closed", "save"), ("running",), ("active", "main"),
-      ("type", "7"), ("mainx", " 7")], FRESH),
-    ("save dialog: F2 then typing names the file",
-     [("type", "42"), ("key", "F2"), ("active", "save"), ("type", "dati"), ("key", "Return"),
-      ("closed", "save"), ("active", "main")], FRESH),
-    ("tool windows open near the main window",
-     [("open", "complex"), ("near", "complex")]),
-    ("notes window opens near the main window",
-     [("open", "notes"), ("near", "notes")]),
 ]
 
 
