@@ -453,7 +453,9 @@ QWidget* FormWindow::makeWidget(Control& c, QWidget* parent) {
         } else {
             auto* e = new QLineEdit(parent);
             auto mirror = [this, ctl, e] {
-                if (refuses()) return;
+                // A line edit drops its selection when it loses the focus; the
+                // model's field keeps it, as the user left it.
+                if (refuses() || !e->hasFocus()) return;
                 int start = e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
                 int length = e->hasSelectedText() ? static_cast<int>(e->selectedText().size()) : 0;
                 mirrorSelection(*ctl, e->text(), start, length);

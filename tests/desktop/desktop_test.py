@@ -70,6 +70,7 @@ CONTROLS = {
         "matrici": (3840, 2480, 375, 255),
     },
     "complex": {
+        "inverso": (3480, 3450, 825, 375),
         "vettore": (360, 2370, 2580, 315),
         "angolo": (3120, 2370, 2580, 315),
     },
@@ -301,6 +302,20 @@ class Nubo:
         run("xdotool", "windowactivate", "--sync", main)
         self.expect_clipboard_after("main X", lambda: self.click("main.copia"), expected)
 
+    def answer_box(self, target, key):
+        """Clicks a key that brings up a message box, waits for the box to be
+        the active window, then answers it with a key."""
+        owner = target.split(".", 1)[0]
+        known = set(self.windows(owner))
+        self.click(target)
+
+        def probe():
+            r = subprocess.run(["xdotool", "getactivewindow"], capture_output=True, text=True)
+            active = r.stdout.strip()
+            return bool(active) and active not in known, self.active_title()
+        poll(f"a message box over {WINDOWS[owner][0]!r}", probe)
+        self.key(key)
+
     def expect_closed(self, key):
         def probe():
             found = self.windows(key)
@@ -340,7 +355,7 @@ class Nubo:
 
 
 # Steps: (verb, argument...). Verbs that act: open, click, dblclick, type,
-# key, clipboard, wait. Verbs that check: active, field, mainx, copyholds,
+# key, clipboard, wait, box (click a key, answer the message box it raises). Verbs that check: active, field, mainx, copyholds,
 # closed, running, file, near.
 def do_step(nubo, step):
     verb, *args = step
@@ -372,6 +387,8 @@ def do_step(nubo, step):
         nubo.expect_file(args[0], args[1])
     elif verb == "near":
         nubo.expect_near(args[0])
+    elif verb == "box":
+        nubo.answer_box(args[0], args[1])
     elif verb == "wait":
         nubo.wait_window(args[0])
     else:
@@ -410,6 +427,9 @@ ROWS = [
      [("open", "complex"), ("click", "complex.angolo"), ("type", "3"), ("field", "3")]),
     ("matrices: a click on a number box selects its text",
      [("open", "matrices"), ("click", "matrices.vetty(0)"), ("type", "5"), ("field", "5")]),
+    ("complex: after a message box the keys go back to the window",
+     [("open", "complex"), ("box", "complex.inverso", "Return"), ("active", "complex"),
+      ("type", "4"), ("field", "4")]),
     ("save dialog: Escape closes it, the main window takes the keys again",
      [("open", "save"), ("key", "Escape"), ("closed", "save"), ("running",), ("active", "main"),
       ("type", "7"), ("mainx", " 7")], FRESH),
