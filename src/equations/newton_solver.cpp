@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <complex>
-#include <limits>
 
 namespace nubo {
 
@@ -73,7 +72,6 @@ NewtonOutcome solveNewton(const Coefficients& coefficients, const std::function<
             break;
         }
     }
-    const double rounding = 8 * std::numeric_limits<double>::epsilon();
     static const Complex restartEstimates[3] = {{1, 0.5}, {0.4, 0.6}, {0.5, 1}};
     Complex z(1, 1);
 
@@ -114,8 +112,7 @@ NewtonOutcome solveNewton(const Coefficients& coefficients, const std::function<
                     end = SearchEnd::Overflow;
                     break;
                 }
-                // Large coefficients never reach the fixed residual: rounding error bounds it too.
-                if (residual <= limits.rootResidual || (limits.roundingBound && residual <= rounding * there.scale)) {
+                if (residual <= limits.rootResidual * there.scale) {
                     before = z;
                     root = next;
                     end = SearchEnd::Root;

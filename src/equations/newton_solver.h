@@ -34,10 +34,12 @@ struct NewtonOutcome {
 };
 
 struct NewtonLimits {
-    double rootResidual = 1e-13;  // |P(z')| at or below this is a root
+    // |P(z')| at or below this part of the size of its terms, Σ|aᵢ|·|z'|ⁱ, is a
+    // root: a fixed bound would accept any point of a polynomial with tiny
+    // coefficients and no point of one with large coefficients.
+    double rootResidual = 1e-13;
     int stepsPerRoot = 1000;      // Newton steps before a search counts as a fault
     int faultsAllowed = 3;        // restarts from new estimates before the run ends
-    bool roundingBound = true;    // also accept |P(z')| <= 8ε·Σ|aᵢ|·|z'|ⁱ
 };
 
 // Finds the roots of a0 + a1·x + ... + a16·x¹⁶. `pump` runs before every

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/runtime_errors.h"
+#include "equations/newton_solver.h"
 #include "rpn/display_format.h"
 
 namespace nubo {
@@ -29,16 +31,35 @@ double rootOf(double v) {
     return std::sqrt(v);
 }
 
+// A negative radicand inside Ferrari's formulas: only rounding puts one there,
+// so the quartic is handed to the numeric solver.
+struct NegativeRadicand {};
+
+double radicandRoot(double v) {
+    if (std::isnan(v)) throw Fault{runtime::invalidCall};
+    if (v < 0) throw NegativeRadicand{};
+    return std::sqrt(v);
+}
+
+// A difference of two terms that rounding alone could have made: treated as 0.
+constexpr double roundingSpread = 16 * std::numeric_limits<double>::epsilon();
+bool withinRounding(double difference, double term1, double term2) {
+    return std::fabs(difference) <= roundingSpread * std::max(std::fabs(term1), std::fabs(term2));
+}
+
 double finiteOr(double v) {
     if (!std::isfinite(v)) throw Fault{std::isnan(v) ? runtime::invalidCall : runtime::overflow};
     return v;
 }
 
-QuadraticRoots quadratic(double A, double B, double C) {
+// `doubleRoots`: a discriminant within rounding of 0 is 0, so that a double
+// root does not split into a complex pair.
+QuadraticRoots quadratic(double A, double B, double C, bool doubleRoots = false) {
     QuadraticRoots q;
     const double h = divided(B, 2 * A);
     const double cOverA = divided(C, A);
-    const double D = finiteOr(h * h - cOverA);
+    double D = finiteOr(h * h - cOverA);
+    if (doubleRoots && withinRounding(D, h * h, cOverA)) D = 0;
     if (D < 0) {
         q.imagMagnitude = std::sqrt(-D);
         q.first = {-h, q.imagMagnitude};
@@ -53,11 +74,13 @@ QuadraticRoots quadratic(double A, double B, double C) {
 }
 
 // d·x³ + c·x² + b·x + a = 0: x3 is the real root, x1 and x2 the quadratic's.
-std::array<PolyRoot, 3> cubic(double a, double b, double c, double d, double& lastImag) {
+// `doubleRoots` as for the quadratic step, for both discriminants.
+std::array<PolyRoot, 3> cubic(double a, double b, double c, double d, double& lastImag, bool doubleRoots = false) {
     const double p1 = divided(c, d), p2 = divided(b, d), p3 = divided(a, d);
     const double Q = finiteOr((3 * p2 - p1 * p1) / 9);
     const double R = finiteOr((9 * p1 * p2 - 27 * p3 - 2 * p1 * p1 * p1) / 54);
-    const double disc = finiteOr(Q * Q * Q + R * R);
+    double disc = finiteOr(Q * Q * Q + R * R);
+    if (doubleRoots && withinRounding(disc, Q * Q * Q, R * R)) disc = 0;
     double y = 0;
     if (disc >= 0) {
         const double s = std::sqrt(disc);
@@ -69,7 +92,7 @@ std::array<PolyRoot, 3> cubic(double a, double b, double c, double d, double& la
         y = 2 * std::sqrt(-Q) * std::cos(theta / 3) - p1 / 3;
     }
     finiteOr(y);
-    const QuadraticRoots rest = quadratic(1, y + p1, finiteOr(y * (y + p1) + p2));
+    const QuadraticRoots rest = quadratic(1, y + p1, finiteOr(y * (y + p1) + p2), doubleRoots);
     lastImag = rest.imagMagnitude;
     return {rest.first, rest.second, PolyRoot{y, 0}};
 }
@@ -77,20 +100,40 @@ std::array<PolyRoot, 3> cubic(double a, double b, double c, double d, double& la
 std::array<PolyRoot, 4> quartic(double a, double b, double c, double d, double e, double& lastImag) {
     const double p = divided(d, e), q = divided(c, e), r = divided(b, e), s = divided(a, e);
     // The resolvent cubic y³ - q·y² + (pr - 4s)·y + (s(4q - p²) - r²) = 0, its largest real root.
+    // A double root of it must stay real: rounding would make it a complex pair
+    // and leave a smaller real root that Ferrari's square roots cannot take.
     const std::array<PolyRoot, 3> resolvent =
-        cubic(finiteOr(s * (4 * q - p * p) - r * r), finiteOr(p * r - 4 * s), -q, 1, lastImag);
+        cubic(finiteOr(s * (4 * q - p * p) - r * r), finiteOr(p * r - 4 * s), -q, 1, lastImag, true);
     double Y = resolvent[2].re;
     for (const PolyRoot& root : resolvent)
         if (root.im == 0) Y = std::max(Y, root.re);
     const double g = Y / 2;
     const double kk = finiteOr(g * g - s);
-    const double k = std::fabs(kk) < 1e-10 ? 0 : rootOf(kk);
+    // k is 0 when g² and s agree to 10 digits: measured against their size, so
+    // that small roots keep theirs.
+    const double k = std::fabs(kk) < 1e-10 * std::max(g * g, std::fabs(s)) ? 0 : radicandRoot(kk);
     const double f = p / 2;
-    const double h = k == 0 ? rootOf(finiteOr(f * f - q + Y)) : divided(f * g - r / 2, k);
+    double hh = finiteOr(f * f - q + Y);
+    // With a double root of the resolvent, h² is 0 but for rounding, whose root would be seen.
+    if (withinRounding(hh, std::max(f * f, std::fabs(q)), Y)) hh = 0;
+    const double h = k == 0 ? radicandRoot(hh) : divided(f * g - r / 2, k);
     const QuadraticRoots upper = quadratic(1, finiteOr(f + h), finiteOr(g + k));
     const QuadraticRoots lower = quadratic(1, finiteOr(f - h), finiteOr(g - k));
     lastImag = lower.imagMagnitude;
     return {lower.first, lower.second, upper.first, upper.second};
+}
+
+// The quartic's roots by the numeric solver, each complex root followed by its conjugate.
+std::array<PolyRoot, 4> numericQuartic(double a, double b, double c, double d, double e) {
+    const NewtonOutcome o = solveNewton(Coefficients{a, b, c, d, e}, [] { return true; }, [](const NewtonRoot&) {});
+    std::array<PolyRoot, 4> roots;
+    std::size_t k = 0;
+    for (const NewtonRoot& r : o.roots) {
+        if (k < roots.size()) roots[k++] = {r.re, r.im};
+        if (r.im != 0 && k < roots.size()) roots[k++] = {r.re, -r.im};
+    }
+    if (o.end != NewtonEnd::Finished || k != roots.size()) throw Fault{runtime::invalidCall};
+    return roots;
 }
 
 }  // namespace
@@ -131,7 +174,13 @@ ClosedFormResult solveClosedForm(double a, double b, double c, double d, double 
             std::copy(r.begin(), r.end(), out.roots.begin());
             break;
         }
-        default: out.roots = quartic(a, b, c, d, e, out.lastImagMagnitude); break;
+        default:
+            try {
+                out.roots = quartic(a, b, c, d, e, out.lastImagMagnitude);
+            } catch (const NegativeRadicand&) {
+                out.roots = numericQuartic(a, b, c, d, e);
+            }
+            break;
         }
         for (int k = 0; k < degree; ++k) {
             finiteOr(out.roots[static_cast<std::size_t>(k)].re);

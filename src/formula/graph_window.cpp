@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "core/numfmt.h"
 #include "core/runtime_errors.h"
@@ -24,6 +25,14 @@ constexpr int circleRadius = 25;
 constexpr int column = 4380, boxLeft = 5100, rowPitch = 330;
 
 int sign(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
+
+// The finest step a zero is refined to near x: ten significant digits, and
+// nine decimals for zeros below 1 (steps made by dividing by 10 drift by a
+// few units in the last place, hence the margin).
+bool stepBelowShownDigits(double step, double x) {
+    const double magnitude = std::max(std::fabs(x), 1.0);
+    return step <= 1.5 * std::pow(10.0, std::floor(std::log10(magnitude)) - 9);
+}
 
 double readNumber(std::string text) {
     std::replace(text.begin(), text.end(), ',', '.');
@@ -369,6 +378,9 @@ void GraphWindow::zeroSearch(bool resume) {
     skipZeroAtStart_ = false;
     Outcome outcome = Outcome::Done;
     double f0 = m.state.X, f1 = f0;
+    // |f0 - f1| of the sign change one refinement earlier: near a zero it
+    // shrinks with the step, near a pole it grows.
+    double previousSpan = std::numeric_limits<double>::quiet_NaN();
     bool found = false, converged = true, first = true;
     int evaluations = 0;
     auto f = [&](double at, double previous) -> std::optional<double> {
@@ -407,10 +419,14 @@ void GraphWindow::zeroSearch(bool resume) {
                 if (x < range_.xmax) continue;
                 break;  // nothing found before xmax
             }
-            if (std::fabs(f0 - f1) <= zeroTolerance || f1 == 0 || f0 == 0) {
+            // The values alone say nothing at a sign change, where |f0 - f1| is
+            // |f0| + |f1| at any scale of f: the step says when the zero is known.
+            const double span = std::fabs(f0 - f1);
+            if (f1 == 0 || f0 == 0 || (stepBelowShownDigits(step, x) && span < previousSpan)) {
                 found = true;
                 break;
             }
+            previousSpan = span;
             refine = true;
         }
         if (found || !converged || outcome != Outcome::Done || !refine) break;

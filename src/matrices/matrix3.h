@@ -1,7 +1,7 @@
 // 3x3 real matrices and systems of three linear equations: the determinant by
 // the rule of Sarrus, the inverse by cofactors and Cramer's rule. Pure
-// functions; the terms are summed in a fixed order so that a singular matrix
-// gives a determinant of exactly 0 where the windows test for it.
+// functions; the terms are summed in a fixed order. A matrix is singular when
+// its determinant is no larger than the rounding of its Sarrus terms.
 #pragma once
 
 #include <array>
@@ -21,6 +21,19 @@ Matrix3 multiplyMatrices(const Matrix3& y, const Matrix3& x);  // y . x
 double sarrusDeterminant(const Matrix3& m);
 // The cofactor inverse with the determinant `d` (not 0).
 Matrix3 cofactorInverse(const Matrix3& m, double d);
+
+// |det| at or below this part of the largest Sarrus term is rounding, not a
+// determinant: rows that depend on each other in decimal fractions leave about
+// 1e-16 of it, while a genuine determinant computed to three digits leaves 1e-13.
+constexpr double singularBound = 1e-14;
+// Tested on the matrix scaled by powers of 2 row by row and column by column,
+// so that tiny or huge entries do not underflow or overflow the products.
+bool isSingular(const Matrix3& m);
+// The determinant, 0 for a singular matrix.
+double determinantOf(const Matrix3& m);
+// The inverse of a matrix that is not singular, by cofactors of the scaled
+// matrix: the same values as `cofactorInverse` wherever its products stay in range.
+Matrix3 inverseOf(const Matrix3& m);
 // p0.(q1.r2 - q2.r1) - q0.(p1.r2 - p2.r1) + r0.(p1.q2 - p2.q1) for three columns.
 double columnDeterminant(const Column3& p, const Column3& q, const Column3& r);
 Column3 matrixColumn(const Matrix3& m, int column);
@@ -33,7 +46,7 @@ struct LinearSystem {
 };
 struct SystemSolution {
     double determinant = 0;
-    bool singular = false;  // determinant exactly 0: no solution computed
+    bool singular = false;  // `isSingular`: no solution computed, determinant 0
     Column3 xyz{};
 };
 SystemSolution solveByCramer(const LinearSystem& s);

@@ -232,7 +232,7 @@ void MatrixWindow::operation(const Matrix3& result) {
 }
 
 bool MatrixWindow::determinant() {
-    const double d = sarrusDeterminant(entryMatrix);
+    const double d = determinantOf(entryMatrix);
     if (!std::isfinite(d)) {
         fields_.reportRuntimeError(runtime::overflow);
         return false;
@@ -245,13 +245,13 @@ bool MatrixWindow::determinant() {
 void MatrixWindow::inverse() {
     const double d = sarrusDeterminant(entryMatrix);
     if (!std::isfinite(d)) return fields_.reportRuntimeError(runtime::overflow);
-    if (d == 0) {
-        matrixDeterminant = d;
+    if (isSingular(entryMatrix)) {
+        matrixDeterminant = 0;
         program_.platform().beep();
         control("visual_m").caption = singularText;
         return;
     }
-    const Matrix3 result = cofactorInverse(entryMatrix, d);
+    const Matrix3 result = inverseOf(entryMatrix);
     if (!isFinite(result)) return fields_.reportRuntimeError(runtime::overflow);
     determinant();
     entryMatrix = result;

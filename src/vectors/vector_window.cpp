@@ -423,7 +423,8 @@ void VectorWindow::vectorOperation(VectorOp op) {
     case VectorOp::Add: result = addVectors(l, e); break;
     case VectorOp::Subtract: result = subtractVectors(l, e); break;
     case VectorOp::Cross: result = crossProduct(e, l); break;
-    case VectorOp::Scalar: result = {dotProduct(l, e), 0, 90}; break;
+    // The scalar s is held as the vector of length s along x, in the window's form.
+    case VectorOp::Scalar: result = {dotProduct(l, e), 0, spherical_ ? unit.quarterTurn : 0}; break;
     }
     if (!isFinite(result)) return fields_.reportRuntimeError(runtime::overflow);
     if (spherical_ && op != VectorOp::Scalar) {

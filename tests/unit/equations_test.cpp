@@ -63,6 +63,34 @@ TEST(ClosedForm, QuarticRootsSolveTheEquation) {
     }
 }
 
+// Double roots of the resolvent cubic and roots of the size of 0.001.
+// References: mpmath.polyroots at 30 digits.
+TEST(ClosedForm, QuarticsThatRoundingUsedToBreak) {
+    struct Row {
+        std::vector<double> a;  // a .. e
+        std::vector<C> roots;   // in any order
+    };
+    const std::vector<Row> rows = {
+        {{1, 0, 2, 0, 1}, {{0, 1}, {0, -1}, {0, 1}, {0, -1}}},
+        {{4, 0, 4, 0, 1}, {{0, std::sqrt(2.0)}, {0, -std::sqrt(2.0)}, {0, std::sqrt(2.0)}, {0, -std::sqrt(2.0)}}},
+        {{4, 8, 8, 4, 1}, {{-1, 1}, {-1, -1}, {-1, 1}, {-1, -1}}},
+        {{4, -8, 8, -4, 1}, {{1, 1}, {1, -1}, {1, 1}, {1, -1}}},
+        {{2.4e-11, -5e-8, 3.5e-5, -0.01, 1}, {{0.001, 0}, {0.002, 0}, {0.003, 0}, {0.004, 0}}},
+    };
+    for (const Row& r : rows) {
+        const ClosedFormResult got = solveClosedForm(r.a[0], r.a[1], r.a[2], r.a[3], r.a[4]);
+        ASSERT_EQ(got.fault, 0) << r.a[0];
+        std::vector<C> left = r.roots;
+        for (const PolyRoot& root : got.roots) {
+            const auto near = std::find_if(left.begin(), left.end(), [&](C want) {
+                return std::abs(C(root.re, root.im) - want) < 1e-9 * std::abs(want);
+            });
+            ASSERT_NE(near, left.end()) << root.re << " " << root.im << " of " << r.a[0];
+            left.erase(near);
+        }
+    }
+}
+
 TEST(ClosedForm, TooFewCoefficientsAndFaults) {
     EXPECT_EQ(solveClosedForm(5, 0, 0, 0, 0).degree, 0);
     EXPECT_EQ(solveClosedForm(0, 0, 0, 0, 7).degree, 0);
@@ -168,10 +196,32 @@ TEST(Newton, LargeCoefficientsConvergeOnRounding) {
     const double pi = std::acos(-1.0);
     for (int k = 1; k <= 16; ++k) EXPECT_NEAR(found[static_cast<std::size_t>(16 - k)], std::cos((2 * k - 1) * pi / 32), 1e-6);
     EXPECT_LT(o.steps, 2000);
-    // With the fixed residual alone the searches never end within their bound.
-    NewtonLimits fixedOnly;
-    fixedOnly.roundingBound = false;
-    EXPECT_EQ(solve(t16, fixedOnly).end, NewtonEnd::NotConverged);
+}
+
+// The residual is measured against the size of the terms: scaling a polynomial
+// moves none of its roots. References: mpmath.polyroots.
+TEST(Newton, ScaledPolynomialsKeepTheirRoots) {
+    struct Row {
+        std::vector<double> a;
+        std::vector<C> roots;  // one of each conjugate pair
+    };
+    const std::vector<Row> rows = {
+        {{1e-20, 0, 1e-20}, {{0, 1}}},
+        {{2e-10, -3e-10, 1e-10}, {{1, 0}, {2, 0}}},
+        {{2e10, -3e10, 1e10}, {{1, 0}, {2, 0}}},
+        {{-6e-30, 11e-30, -6e-30, 1e-30}, {{1, 0}, {2, 0}, {3, 0}}},
+    };
+    for (const Row& r : rows) {
+        const NewtonOutcome o = solve(r.a);
+        ASSERT_EQ(o.end, NewtonEnd::Finished) << r.a[0];
+        ASSERT_EQ(o.roots.size(), r.roots.size()) << r.a[0];
+        for (const C& want : r.roots) {
+            const bool seen = std::any_of(o.roots.begin(), o.roots.end(), [&](const NewtonRoot& got) {
+                return std::abs(C(got.re, std::fabs(got.im)) - want) < 1e-12;
+            });
+            EXPECT_TRUE(seen) << want << " of " << r.a[0];
+        }
+    }
 }
 
 TEST(Newton, BreakStopsAndFaultsEndTheRun) {

@@ -59,5 +59,53 @@ TEST(Matrix3, CramerSolvesOrReportsSingular) {
     EXPECT_EQ(solution.determinant, 0);
 }
 
+// Singular means a determinant within rounding of the largest Sarrus term.
+// References: exact rational determinants (fractions.Fraction).
+TEST(Matrix3, SingularByARelativeBound) {
+    struct Row {
+        Matrix3 m;
+        bool singular;
+    };
+    const std::vector<Row> rows = {
+        {{{{0.1, 0.3, 0.7}, {0.2, 0.5, 0.9}, {0.3, 0.8, 1.6}}}, true},   // row 3 = row 1 + row 2
+        {{{{1, 2, 3}, {4, 5, 6}, {7, 8, 9.000000000001}}}, false},     // det -3E-12
+        {{{{1e-200, 0, 0}, {0, 1e-200, 0}, {0, 0, 1}}}, false},         // the product underflows
+        {{{{1e200, 0, 0}, {0, 1e200, 0}, {0, 0, 1}}}, false},
+        {{{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}}, true},
+        {Matrix3{}, true},
+        {sample, false},
+    };
+    for (const Row& row : rows) EXPECT_EQ(isSingular(row.m), row.singular) << row.m[0][0] << " " << row.m[2][2];
+    EXPECT_EQ(determinantOf(rows[0].m), 0);
+    EXPECT_EQ(determinantOf(sample), -3);
+
+    // Scaling by powers of 2 is exact: ordinary inverses keep every bit.
+    const Matrix3 decimal{{{0.1, 0.3, 0.7}, {0.2, 0.5, 0.9}, {0.3, 0.8, 1.7}}};
+    for (const Matrix3& m : {sample, decimal, rows[1].m})
+        EXPECT_EQ(inverseOf(m), cofactorInverse(m, sarrusDeterminant(m)));
+    const Matrix3 tiny = inverseOf(rows[2].m);
+    EXPECT_DOUBLE_EQ(tiny[0][0], 1e200);
+    EXPECT_DOUBLE_EQ(tiny[1][1], 1e200);
+    EXPECT_EQ(tiny[2][2], 1);
+    EXPECT_EQ(tiny[0][1], 0);
+
+    LinearSystem s;
+    s.a = {0.1, 0.2, 0.3};
+    s.b = {0.3, 0.5, 0.8};
+    s.c = {0.7, 0.9, 1.6};
+    s.d = {1, 2, 3};
+    const SystemSolution none = solveByCramer(s);
+    EXPECT_TRUE(none.singular);
+    EXPECT_EQ(none.determinant, 0);
+    s.a = {1e-200, 0, 0};
+    s.b = {0, 1e-200, 0};
+    s.c = {0, 0, 1};
+    const SystemSolution small = solveByCramer(s);
+    EXPECT_FALSE(small.singular);
+    EXPECT_DOUBLE_EQ(small.xyz[0], 1e200);
+    EXPECT_DOUBLE_EQ(small.xyz[1], 2e200);
+    EXPECT_EQ(small.xyz[2], 3);
+}
+
 }  // namespace
 }  // namespace nubo
