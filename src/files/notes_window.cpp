@@ -136,6 +136,8 @@ void NotesWindow::placeAndShow()
         top = screen.height - 3880;
     show();
     notesWindowShown_ = true;
+    // Its place beside the main window is where the memories window may be.
+    program_.keepCompanionsApart();
 }
 
 void NotesWindow::notesKey()

@@ -653,6 +653,12 @@ void FormWindow::syncAll() {
     if (form_.maxButton) flags |= Qt::WindowMaximizeButtonHint;
     if (form_.alwaysOnTop) flags |= Qt::WindowStaysOnTopHint;
     if (!form_.showInTaskbar) flags |= Qt::Tool;
+    if (form_.dialog) {
+        // The window manager keeps a dialog in front of its owner and gives it
+        // no minimise or maximise button.
+        flags &= ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowType_Mask);
+        flags |= Qt::Dialog;
+    }
     if (form_.borderless) flags = Qt::SplashScreen | Qt::FramelessWindowHint | (flags & Qt::WindowStaysOnTopHint);
     if (windowFlags() != flags) {
         if (windowHandle() && (windowFlags() ^ flags) == Qt::WindowStaysOnTopHint) {
@@ -908,8 +914,9 @@ void QtBinding::runModal(Form& form) {
     FormWindow* w = it->second.get();
     if (w->isVisible()) w->hide();
     w->setWindowModality(Qt::ApplicationModal);
-    if (QWidget* owner = window(program_.mainForm()); owner && owner != w) {
-        // Kept in front of the main window and centred on it by the window manager's rules.
+    const Form& ownerForm = form.owner ? *form.owner : program_.mainForm();
+    if (QWidget* owner = window(ownerForm); owner && owner != w) {
+        // Kept in front of the window that opened it.
         owner->winId();
         w->winId();
         if (w->windowHandle()) w->windowHandle()->setTransientParent(owner->windowHandle());

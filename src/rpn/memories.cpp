@@ -103,19 +103,6 @@ namespace {
 int companionLeft(const Form& main, const ScreenSize& screen) {
     return screen.width - main.left - 4460 > 2715 ? main.left + 4460 : main.left - 2680;
 }
-
-// The registers and memories windows share the column beside the main window:
-// the memories window goes below the registers window when they would overlap,
-// so that neither covers the other's keys.
-void keepApart(const Form& regs, Form& mems, const ScreenSize& screen) {
-    if (!regs.loaded() || !regs.shown || !mems.loaded()) return;
-    const bool overlapX = mems.left < regs.left + regs.width && regs.left < mems.left + mems.width;
-    const bool overlapY = mems.top < regs.top + regs.height && regs.top < mems.top + mems.height;
-    if (!overlapX || !overlapY) return;
-    const int below = regs.top + regs.height;
-    // Above the registers window when there is no room below it.
-    mems.top = below + mems.height <= screen.height || regs.top < mems.height ? below : regs.top - mems.height;
-}
 }  // namespace
 
 void MainWindow::registersKey() {
@@ -135,7 +122,7 @@ void MainWindow::registersKey() {
     regs.refresh();
     regs.show();
     state.registersWindowShown = 1;
-    keepApart(regs, program_.memoriesWindow(), screen);
+    program_.keepCompanionsApart();
 }
 
 void MainWindow::memoriesKey() {
@@ -153,8 +140,8 @@ void MainWindow::memoriesKey() {
     mems.left = companionLeft(*this, screen);
     mems.top = screen.height - top - 2620 > 4605 ? top + 2620 : screen.height - 4615;
     mems.refresh();
-    keepApart(program_.registersWindow(), mems, screen);
     mems.show();
+    program_.keepCompanionsApart();
     state.memoriesWindowShown = 1;
     // The main window keeps the keyboard.
     requestActivation();
@@ -191,6 +178,8 @@ void MainWindow::reopenRegisterWindows() {
         mems.refresh();
         mems.show();
     }
+    // The offsets put the memories window over the registers window's last rows.
+    program_.keepCompanionsApart();
 }
 
 }  // namespace nubo
