@@ -120,9 +120,9 @@ void MainWindow::registersKey() {
     regs.left = companionLeft(*this, screen);
     regs.top = screen.height - top - 280 > 2805 ? top + 280 : screen.height - 2600;
     regs.refresh();
+    program_.keepCompanionsApart({&regs});
     regs.show();
     state.registersWindowShown = 1;
-    program_.keepCompanionsApart();
 }
 
 void MainWindow::memoriesKey() {
@@ -140,8 +140,8 @@ void MainWindow::memoriesKey() {
     mems.left = companionLeft(*this, screen);
     mems.top = screen.height - top - 2620 > 4605 ? top + 2620 : screen.height - 4615;
     mems.refresh();
+    program_.keepCompanionsApart({&mems});
     mems.show();
-    program_.keepCompanionsApart();
     state.memoriesWindowShown = 1;
     // The main window keeps the keyboard.
     requestActivation();
@@ -162,24 +162,26 @@ void MainWindow::refreshMemoriesWindow() {
 }
 
 void MainWindow::reopenRegisterWindows() {
+    RegistersWindow& regs = program_.registersWindow();
+    MemoriesWindow& mems = program_.memoriesWindow();
     if (state.registersWindowShown) {
-        RegistersWindow& regs = program_.registersWindow();
         regs.load();
         regs.left = left + 4460;
         regs.top = top + 280;
         regs.refresh();
-        regs.show();
     }
     if (state.memoriesWindowShown) {
-        MemoriesWindow& mems = program_.memoriesWindow();
         mems.load();
         mems.left = left + 4460;
         mems.top = top + 2380;
         mems.refresh();
-        mems.show();
     }
-    // The offsets put the memories window over the registers window's last rows.
-    program_.keepCompanionsApart();
+    // These offsets put the memories window over the registers window's last
+    // rows: the column is arranged as the keys arrange it, before either shows.
+    program_.keepCompanionsApart({state.registersWindowShown ? &regs : nullptr,
+                                  state.memoriesWindowShown ? &mems : nullptr});
+    if (state.registersWindowShown) regs.show();
+    if (state.memoriesWindowShown) mems.show();
 }
 
 }  // namespace nubo

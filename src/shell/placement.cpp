@@ -229,7 +229,7 @@ std::optional<Box> slide(Box box, const std::vector<const Form*>& others, const 
 void keepClear(Form& window, const std::vector<const Form*>& others, const ScreenSize& screen, ClearFirst first) {
     std::vector<const Form*> shown;
     for (const Form* o : others)
-        if (o && o != &window && o->loaded() && o->shown && o->windowState != 1) shown.push_back(o);
+        if (o && o != &window) shown.push_back(o);
     const Box box{window.left, window.top, window.width, window.height};
     std::optional<Box> place;
     const Way vertical[] = {Way::Down, Way::Up};

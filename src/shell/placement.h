@@ -58,8 +58,8 @@ public:
     // Called with the store's reason the first time in a run that a write
     // cannot be kept; later failures are not reported again.
     std::function<void(const std::string& reason)> onWriteFailure;
-    // The windows a window opening at its default place must not cover (the
-    // main window and its companions); none when unset.
+    // The windows on the screen that a window opening at its default place
+    // must not cover (the main window and its companions); none when unset.
     std::function<std::vector<const Form*>()> windowsToKeepClear;
 
 private:
@@ -72,7 +72,7 @@ private:
 // Which way keepClear looks first for a free place.
 enum class ClearFirst { Vertically, Horizontally };
 
-// Moves `window` off the shown windows of `others` that it overlaps, so that
+// Moves `window` off the windows of `others` (those on the screen) that it overlaps, so that
 // it covers none of their keys: below or above them, or to their right or
 // left (in that order, or the other way round with ClearFirst::Horizontally),
 // at the first place that lies on the screen and clear of all of them. With

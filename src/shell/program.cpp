@@ -41,8 +41,11 @@ Program::Program(Platform& platform) : platform_(platform), placement_(platform)
     // Tool windows opening at their default place keep the main window's
     // keys and its companions in sight.
     placement_.windowsToKeepClear = [this] {
-        return std::vector<const Form*>{mainWindow_.get(), registersWindow_.get(), memoriesWindow_.get(),
-                                        notesWindow_.get()};
+        std::vector<const Form*> onScreen;
+        for (const Form* f : std::initializer_list<const Form*>{mainWindow_.get(), registersWindow_.get(),
+                                                               memoriesWindow_.get(), notesWindow_.get()})
+            if (f && f->loaded() && f->shown && f->windowState != 1) onScreen.push_back(f);
+        return onScreen;
     };
     placement_.onWriteFailure = [this](const std::string& reason) {
         platform_.messageBox(text(20805) + "\r\n" + reason, MsgButtons::Ok, MsgIcon::Exclamation, "Nubo!");
@@ -214,11 +217,13 @@ void Program::centreOver(Form& dialog, const Form& owner) {
     dialog.top = std::clamp(t, 0, std::max(0, screen.height - dialog.height));
 }
 
-void Program::keepCompanionsApart() {
+void Program::keepCompanionsApart(std::initializer_list<const Form*> opening) {
     const ScreenSize screen = platform_.screenSize();
     std::vector<const Form*> placed;
     for (Form* f : std::initializer_list<Form*>{registersWindow_.get(), memoriesWindow_.get(), notesWindow_.get()}) {
-        if (!f || !f->loaded() || !f->shown) continue;
+        const bool opens = std::find(opening.begin(), opening.end(), f) != opening.end();
+        const bool showing = f && f->loaded() && f->windowState != 1 && (f->shown || opens);
+        if (!showing) continue;
         keepClear(*f, placed, screen);
         placed.push_back(f);
     }

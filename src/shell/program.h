@@ -148,8 +148,10 @@ public:
     void centreOver(Form& dialog, const Form& owner);
     // The registers, memories and notes windows share the column beside the
     // main window: each shown one is moved off those before it that it would
-    // cover, so that none hides another's keys.
-    void keepCompanionsApart();
+    // cover, so that none hides another's keys. Windows about to be shown
+    // count as shown: they are placed before they appear, since a window
+    // moved just after it appeared may land off its place on the desktop.
+    void keepCompanionsApart(std::initializer_list<const Form*> opening = {});
     // Runs a modal dialog of the main window, with the always-on-top rule:
     // `run` shows the dialog and returns when it has closed.
     void runDialog(const std::function<void()>& run);
