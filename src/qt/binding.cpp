@@ -756,6 +756,12 @@ void FormWindow::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
     if (syncing) return;
     if (e->type() == QEvent::WindowStateChange) {
+        if (form_.dialog && isMinimized()) {
+            // Window managers that offer minimise on every window: a dialog
+            // hidden that way would leave its owner waiting with no way back.
+            QTimer::singleShot(0, this, [this] { showNormal(); });
+            return;
+        }
         form_.windowState = isMinimized() ? 1 : isMaximized() ? 2 : 0;
         Event r;
         r.type = EventType::Resize;
