@@ -166,9 +166,10 @@ void PlacementStore::readPlace(Form& form) {
     // readPosition keeps both within ±maxStoredTwips, so the conversions are defined.
     form.top = static_cast<int>(std::isnan(top) ? keys->top : top);
     form.left = static_cast<int>(std::isnan(left) ? keys->left : left);
-    // A remembered place is where the user put the window: it stays. The
-    // default places lie under the main window, whose keys must stay reachable.
-    if ((std::isnan(top) || std::isnan(left)) && windowsToKeepClear)
+    // A remembered place, even on one axis, is where the user put the window:
+    // it stays. The default places lie under the main window, whose keys must
+    // stay reachable.
+    if (std::isnan(top) && std::isnan(left) && windowsToKeepClear)
         keepClear(form, windowsToKeepClear(), platform_.screenSize(), ClearFirst::Horizontally);
 }
 

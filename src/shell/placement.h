@@ -50,7 +50,7 @@ public:
 
     // A window's stored Top and Left (its keys and defaults from the table),
     // and storing them; nothing for a window that has no keys. A window with
-    // no remembered place (a first run) opens at its default, moved beside
+    // neither key remembered (a first run) opens at its default, moved beside
     // the windows of `windowsToKeepClear` it would cover there.
     void readPlace(Form& form);
     void writePlace(const Form& form);

@@ -224,16 +224,18 @@ TEST(PlacementStore, OnlyAWindowWithNoRememberedPlaceMovesOffOthers)
     EXPECT_EQ(calendar.left, 4515);
     EXPECT_EQ(calendar.top, 150);
 
-    store.writePosition("CA_orr", 600.0f);  // one key alone is no remembered place
-    store.readPlace(calendar);
-    EXPECT_EQ(calendar.left, 4515);
-
     store.writePosition("CA_vert", 900.0f);  // a place the user chose, under the main window
+    store.writePosition("CA_orr", 600.0f);
     store.readPlace(calendar);
     EXPECT_EQ(calendar.left, 600);
     EXPECT_EQ(calendar.top, 900);
 
-    platform.saveSetting("Nubo", "posizione", "CA_vert", "abc");  // unreadable: as on a first run
+    platform.saveSetting("Nubo", "posizione", "CA_vert", "abc");  // one axis remembered: kept too
+    store.readPlace(calendar);
+    EXPECT_EQ(calendar.left, 600);
+    EXPECT_EQ(calendar.top, 150);
+
+    platform.saveSetting("Nubo", "posizione", "CA_orr", "");  // neither readable: as on a first run
     store.readPlace(calendar);
     EXPECT_EQ(calendar.left, 4515);
     EXPECT_EQ(calendar.top, 150);
