@@ -201,6 +201,10 @@ public:
     bool controlBox = true;
     bool showInTaskbar = true;
     bool alwaysOnTop = false;
+    // A dialog: no minimise or maximise button, kept in front of its owner,
+    // the window that opened it (none: the main window).
+    bool dialog = false;
+    const Form* owner = nullptr;
     Colour backColour = colourButtonFace;
     std::string icon;            // image name under resources/
     // The text clipboard for the text boxes' Ctrl+C, Ctrl+X and Ctrl+V (none: no clipboard).

@@ -39,6 +39,7 @@ FileDialog::FileDialog(Program& program, std::string name, bool saving)
     : Form(std::move(name)), program_(program), saving_(saving)
 {
     setClientSize(4800, 4080);
+    dialog = true;
     buildWhenFirstLoaded([this] {
         build();
         addOwnControls();
@@ -148,6 +149,7 @@ void FileDialog::run(const std::string& pattern)
         openFolder(fs::path("/"));
     // Typing right after the dialog opens goes to the name, or picks a file.
     setFocus(saving_ ? "Text1" : "File1");
+    program_.centreOver(*this, owner ? *owner : program_.mainForm());
     program_.runDialog([this] { program_.platform().runModal(*this); });
 }
 

@@ -134,6 +134,8 @@ void NotesWindow::placeAndShow()
         top = main.top + 3400;
     else
         top = screen.height - 3880;
+    // Its place beside the main window is where the memories window may be.
+    program_.keepCompanionsApart({this});
     show();
     notesWindowShown_ = true;
 }

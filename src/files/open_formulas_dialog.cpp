@@ -28,6 +28,8 @@ void OpenFormulasDialog::addOwnControls()
 void OpenFormulasDialog::runFor(Mode mode)
 {
     mode_ = mode;
+    // The notes window opens it for its text; the algebraic keypad for formulas.
+    owner = mode == Mode::Notes ? &program_.notesWindow() : nullptr;
     run(mode == Mode::Formulas ? "*.fml" : "*.txt");
     for (const char* name : {"Label2", "numero"}) control(name).visible = false;
 }

@@ -45,6 +45,8 @@ void SaveFormulasDialog::addOwnControls()
 void SaveFormulasDialog::runFor(Mode mode)
 {
     mode_ = mode;
+    // The notes window opens it for its text; the algebraic keypad for formulas.
+    owner = mode == Mode::Notes ? &program_.notesWindow() : nullptr;
     run(mode == Mode::Formulas ? "*.fml" : "*.txt");
     // Closing hides the range boxes again.
     for (const char* name : {"Label2", "dal", "Label3", "al"}) control(name).visible = false;

@@ -20,6 +20,7 @@ AlarmWindow::AlarmWindow(Program& program) : Form("Form17"), program_(program) {
     fixedBorder = true;
     controlBox = false;
     minButton = false;
+    dialog = true;
     maxButton = false;
     showInTaskbar = false;
     setClientSize(3060, 2280);

@@ -23,6 +23,7 @@ AmortizationOutputDialog::AmortizationOutputDialog(Program& program, OutputSetti
     caption = "Nubo!";
     fixedBorder = true;
     minButton = false;
+    dialog = true;
     maxButton = false;
     showInTaskbar = false;
     setClientSize(4200, 1800);

@@ -655,6 +655,12 @@ void FormWindow::syncAll() {
     if (form_.maxButton) flags |= Qt::WindowMaximizeButtonHint;
     if (form_.alwaysOnTop) flags |= Qt::WindowStaysOnTopHint;
     if (!form_.showInTaskbar) flags |= Qt::Tool;
+    if (form_.dialog) {
+        // The window manager keeps a dialog in front of its owner and gives it
+        // no minimise or maximise button.
+        flags &= ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowType_Mask);
+        flags |= Qt::Dialog;
+    }
     if (form_.borderless) flags = Qt::SplashScreen | Qt::FramelessWindowHint | (flags & Qt::WindowStaysOnTopHint);
     if (windowFlags() != flags) {
         if (windowHandle() && (windowFlags() ^ flags) == Qt::WindowStaysOnTopHint) {
@@ -752,6 +758,12 @@ void FormWindow::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
     if (syncing) return;
     if (e->type() == QEvent::WindowStateChange) {
+        if (form_.dialog && isMinimized()) {
+            // Window managers that offer minimise on every window: a dialog
+            // hidden that way would leave its owner waiting with no way back.
+            QTimer::singleShot(0, this, [this] { showNormal(); });
+            return;
+        }
         form_.windowState = isMinimized() ? 1 : isMaximized() ? 2 : 0;
         Event r;
         r.type = EventType::Resize;
@@ -928,8 +940,9 @@ void QtBinding::runModal(Form& form) {
     FormWindow* w = it->second.get();
     if (w->isVisible()) w->hide();
     w->setWindowModality(Qt::ApplicationModal);
-    if (QWidget* owner = window(program_.mainForm()); owner && owner != w) {
-        // Kept in front of the main window and centred on it by the window manager's rules.
+    const Form& ownerForm = form.owner ? *form.owner : program_.mainForm();
+    if (QWidget* owner = window(ownerForm); owner && owner != w) {
+        // Kept in front of the window that opened it.
         owner->winId();
         w->winId();
         if (w->windowHandle()) w->windowHandle()->setTransientParent(owner->windowHandle());

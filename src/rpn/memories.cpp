@@ -103,19 +103,6 @@ namespace {
 int companionLeft(const Form& main, const ScreenSize& screen) {
     return screen.width - main.left - 4460 > 2715 ? main.left + 4460 : main.left - 2680;
 }
-
-// The registers and memories windows share the column beside the main window:
-// the memories window goes below the registers window when they would overlap,
-// so that neither covers the other's keys.
-void keepApart(const Form& regs, Form& mems, const ScreenSize& screen) {
-    if (!regs.loaded() || !regs.shown || !mems.loaded()) return;
-    const bool overlapX = mems.left < regs.left + regs.width && regs.left < mems.left + mems.width;
-    const bool overlapY = mems.top < regs.top + regs.height && regs.top < mems.top + mems.height;
-    if (!overlapX || !overlapY) return;
-    const int below = regs.top + regs.height;
-    // Above the registers window when there is no room below it.
-    mems.top = below + mems.height <= screen.height || regs.top < mems.height ? below : regs.top - mems.height;
-}
 }  // namespace
 
 void MainWindow::registersKey() {
@@ -133,9 +120,9 @@ void MainWindow::registersKey() {
     regs.left = companionLeft(*this, screen);
     regs.top = screen.height - top - 280 > 2805 ? top + 280 : screen.height - 2600;
     regs.refresh();
+    program_.keepCompanionsApart({&regs});
     regs.show();
     state.registersWindowShown = 1;
-    keepApart(regs, program_.memoriesWindow(), screen);
 }
 
 void MainWindow::memoriesKey() {
@@ -153,7 +140,7 @@ void MainWindow::memoriesKey() {
     mems.left = companionLeft(*this, screen);
     mems.top = screen.height - top - 2620 > 4605 ? top + 2620 : screen.height - 4615;
     mems.refresh();
-    keepApart(program_.registersWindow(), mems, screen);
+    program_.keepCompanionsApart({&mems});
     mems.show();
     state.memoriesWindowShown = 1;
     // The main window keeps the keyboard.
@@ -175,22 +162,26 @@ void MainWindow::refreshMemoriesWindow() {
 }
 
 void MainWindow::reopenRegisterWindows() {
+    RegistersWindow& regs = program_.registersWindow();
+    MemoriesWindow& mems = program_.memoriesWindow();
     if (state.registersWindowShown) {
-        RegistersWindow& regs = program_.registersWindow();
         regs.load();
         regs.left = left + 4460;
         regs.top = top + 280;
         regs.refresh();
-        regs.show();
     }
     if (state.memoriesWindowShown) {
-        MemoriesWindow& mems = program_.memoriesWindow();
         mems.load();
         mems.left = left + 4460;
         mems.top = top + 2380;
         mems.refresh();
-        mems.show();
     }
+    // These offsets put the memories window over the registers window's last
+    // rows: the column is arranged as the keys arrange it, before either shows.
+    program_.keepCompanionsApart({state.registersWindowShown ? &regs : nullptr,
+                                  state.memoriesWindowShown ? &mems : nullptr});
+    if (state.registersWindowShown) regs.show();
+    if (state.memoriesWindowShown) mems.show();
 }
 
 }  // namespace nubo

@@ -19,6 +19,7 @@ AboutBox::AboutBox(Program& program) : Form("Form15"), program_(program) {
     width = 4548;
     height = 3948;
     minButton = false;
+    dialog = true;
     showInTaskbar = false;
     buildWhenFirstLoaded([this] { build(); });
 }

@@ -123,6 +123,7 @@ Rgb fromColour(Colour colour) {
 ColourChooser::ColourChooser(Program& program) : Form("colori"), program_(program) {
     caption = program_.text(16006);
     minButton = false;
+    dialog = true;
     showInTaskbar = false;
     setClientSize(windowClientWidth, windowClientHeight);
     buildWhenFirstLoaded([this] { build(); });

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "core/numfmt.h"
@@ -159,9 +160,17 @@ namespace nubo {
 void PlacementStore::readPlace(Form& form) {
     const Defaults* keys = defaultsFor(form.name());
     if (!keys) return;
+    const float none = std::numeric_limits<float>::quiet_NaN();
+    const float top = readPosition(keys->topKey, none);
+    const float left = readPosition(keys->leftKey, none);
     // readPosition keeps both within ±maxStoredTwips, so the conversions are defined.
-    form.top = static_cast<int>(readPosition(keys->topKey, keys->top));
-    form.left = static_cast<int>(readPosition(keys->leftKey, keys->left));
+    form.top = static_cast<int>(std::isnan(top) ? keys->top : top);
+    form.left = static_cast<int>(std::isnan(left) ? keys->left : left);
+    // A remembered place, even on one axis, is where the user put the window:
+    // it stays. The default places lie under the main window, whose keys must
+    // stay reachable.
+    if (std::isnan(top) && std::isnan(left) && windowsToKeepClear)
+        keepClear(form, windowsToKeepClear(), platform_.screenSize(), ClearFirst::Horizontally);
 }
 
 void PlacementStore::writePlace(const Form& form) {
@@ -169,6 +178,69 @@ void PlacementStore::writePlace(const Form& form) {
     if (!keys) return;
     writePosition(keys->topKey, static_cast<float>(form.top));
     writePosition(keys->leftKey, static_cast<float>(form.left));
+}
+
+}  // namespace nubo
+
+namespace nubo {
+
+namespace {
+
+struct Box {
+    int left, top, width, height;
+};
+
+bool covers(const Box& box, const Form& other) {
+    return box.left < other.left + other.width && other.left < box.left + box.width &&
+           box.top < other.top + other.height && other.top < box.top + box.height;
+}
+
+enum class Way { Down, Up, Right, Left };
+
+// Moves the box one way past each window it covers. Every step leaves one
+// window behind for good, so there are at most as many steps as windows.
+// Nothing when the box leaves the screen on that side (unless `anywhere`).
+std::optional<Box> slide(Box box, const std::vector<const Form*>& others, const ScreenSize& screen, Way way,
+                         bool anywhere = false) {
+    for (;;) {
+        const Form* hit = nullptr;
+        for (const Form* o : others)
+            if (covers(box, *o)) {
+                hit = o;
+                break;
+            }
+        if (!hit) return box;
+        switch (way) {
+        case Way::Down: box.top = hit->top + hit->height; break;
+        case Way::Up: box.top = hit->top - box.height; break;
+        case Way::Right: box.left = hit->left + hit->width; break;
+        case Way::Left: box.left = hit->left - box.width; break;
+        }
+        if (anywhere) continue;
+        const bool off = way == Way::Down    ? box.top + box.height > screen.height
+                         : way == Way::Up    ? box.top < 0
+                         : way == Way::Right ? box.left + box.width > screen.width
+                                             : box.left < 0;
+        if (off) return std::nullopt;
+    }
+}
+
+}  // namespace
+
+void keepClear(Form& window, const std::vector<const Form*>& others, const ScreenSize& screen, ClearFirst first) {
+    std::vector<const Form*> shown;
+    for (const Form* o : others)
+        if (o && o != &window) shown.push_back(o);
+    const Box box{window.left, window.top, window.width, window.height};
+    std::optional<Box> place;
+    const Way vertical[] = {Way::Down, Way::Up};
+    const Way horizontal[] = {Way::Right, Way::Left};
+    for (const Way* ways : first == ClearFirst::Vertically ? std::array{vertical, horizontal}
+                                                          : std::array{horizontal, vertical})
+        for (int k = 0; k < 2 && !place; ++k) place = slide(box, shown, screen, ways[k]);
+    if (!place) place = slide(box, shown, screen, Way::Down, true);
+    window.left = place->left;
+    window.top = place->top;
 }
 
 }  // namespace nubo

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/form.h"
 #include "core/platform.h"
@@ -48,13 +49,18 @@ public:
     static const Defaults* defaultsFor(const std::string& formName);
 
     // A window's stored Top and Left (its keys and defaults from the table),
-    // and storing them; nothing for a window that has no keys.
+    // and storing them; nothing for a window that has no keys. A window with
+    // neither key remembered (a first run) opens at its default, moved beside
+    // the windows of `windowsToKeepClear` it would cover there.
     void readPlace(Form& form);
     void writePlace(const Form& form);
 
     // Called with the store's reason the first time in a run that a write
     // cannot be kept; later failures are not reported again.
     std::function<void(const std::string& reason)> onWriteFailure;
+    // The windows on the screen that a window opening at its default place
+    // must not cover (the main window and its companions); none when unset.
+    std::function<std::vector<const Form*>()> windowsToKeepClear;
 
 private:
     void checkWrite();
@@ -62,5 +68,16 @@ private:
     Platform& platform_;
     bool failureReported_ = false;
 };
+
+// Which way keepClear looks first for a free place.
+enum class ClearFirst { Vertically, Horizontally };
+
+// Moves `window` off the windows of `others` (those on the screen) that it overlaps, so that
+// it covers none of their keys: below or above them, or to their right or
+// left (in that order, or the other way round with ClearFirst::Horizontally),
+// at the first place that lies on the screen and clear of all of them. With
+// no such place it goes below them. A window that covers none stays put.
+void keepClear(Form& window, const std::vector<const Form*>& others, const ScreenSize& screen,
+               ClearFirst first = ClearFirst::Vertically);
 
 }  // namespace nubo

@@ -38,6 +38,15 @@ constexpr int fallbackPlace = 45;
 }  // namespace
 
 Program::Program(Platform& platform) : platform_(platform), placement_(platform) {
+    // Tool windows opening at their default place keep the main window's
+    // keys and its companions in sight.
+    placement_.windowsToKeepClear = [this] {
+        std::vector<const Form*> onScreen;
+        for (const Form* f : std::initializer_list<const Form*>{mainWindow_.get(), registersWindow_.get(),
+                                                               memoriesWindow_.get(), notesWindow_.get()})
+            if (f && f->loaded() && f->shown && f->windowState != 1) onScreen.push_back(f);
+        return onScreen;
+    };
     placement_.onWriteFailure = [this](const std::string& reason) {
         platform_.messageBox(text(20805) + "\r\n" + reason, MsgButtons::Ok, MsgIcon::Exclamation, "Nubo!");
     };
@@ -198,14 +207,26 @@ void Program::runDialog(const std::function<void()>& run) {
 
 Form& Program::mainForm() { return *mainWindow_; }
 
-void Program::centreOverMainWindow(Form& dialog) {
-    const MainWindow& main = *mainWindow_;
+void Program::centreOverMainWindow(Form& dialog) { centreOver(dialog, *mainWindow_); }
+
+void Program::centreOver(Form& dialog, const Form& owner) {
     ScreenSize screen = platform_.screenSize();
-    // Centred on the main window, kept on the screen.
-    int l = main.left + (main.width - dialog.width) / 2;
-    int t = main.top + (main.height - dialog.height) / 2;
+    int l = owner.left + (owner.width - dialog.width) / 2;
+    int t = owner.top + (owner.height - dialog.height) / 2;
     dialog.left = std::clamp(l, 0, std::max(0, screen.width - dialog.width));
     dialog.top = std::clamp(t, 0, std::max(0, screen.height - dialog.height));
+}
+
+void Program::keepCompanionsApart(std::initializer_list<const Form*> opening) {
+    const ScreenSize screen = platform_.screenSize();
+    std::vector<const Form*> placed;
+    for (Form* f : std::initializer_list<Form*>{registersWindow_.get(), memoriesWindow_.get(), notesWindow_.get()}) {
+        const bool opens = std::find(opening.begin(), opening.end(), f) != opening.end();
+        const bool showing = f && f->loaded() && f->windowState != 1 && (f->shown || opens);
+        if (!showing) continue;
+        keepClear(*f, placed, screen);
+        placed.push_back(f);
+    }
 }
 
 void Program::shutDown() {

@@ -144,6 +144,14 @@ public:
     InputGate& inputGate() { return gate_; }
     // Places `dialog` centred over the main window (dialogs that have no place of their own).
     void centreOverMainWindow(Form& dialog);
+    // Places `dialog` centred over the window that opens it, kept on the screen.
+    void centreOver(Form& dialog, const Form& owner);
+    // The registers, memories and notes windows share the column beside the
+    // main window: each shown one is moved off those before it that it would
+    // cover, so that none hides another's keys. Windows about to be shown
+    // count as shown: they are placed before they appear, since a window
+    // moved just after it appeared may land off its place on the desktop.
+    void keepCompanionsApart(std::initializer_list<const Form*> opening = {});
     // Runs a modal dialog of the main window, with the always-on-top rule:
     // `run` shows the dialog and returns when it has closed.
     void runDialog(const std::function<void()>& run);

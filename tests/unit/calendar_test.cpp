@@ -215,7 +215,7 @@ TEST(Calendar, ClosingStoresThePlaceUnlessMinimised) {
         CalendarWindow f(c.program);
         f.placeAndShow(c.program.placement());
         EXPECT_EQ(f.top, 150);
-        EXPECT_EQ(f.left, 0);
+        EXPECT_EQ(f.left, 4515);  // first run: beside the main window, not under it
         f.top = 1200;
         f.left = 2400;
         f.windowState = row.windowState;

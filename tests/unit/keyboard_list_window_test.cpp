@@ -126,7 +126,7 @@ TEST(KeyboardList, OpensWhereStoredOnTopWithoutTakingTheKeyboard) {
         int expectedTop, expectedLeft;
     };
     const std::vector<Row> rows = {
-        {nullptr, nullptr, false, 30, 4485},  // first run
+        {nullptr, nullptr, false, 30, 4515},  // first run: clear of the main window's edge
         {"1000", "2000", true, 1000, 2000},
         {"abc", " 150", false, 30, 150},      // not a number: that axis falls back
         {"0", "", true, 0, 4485},

@@ -168,4 +168,77 @@ TEST(PlacementStore, NamesDifferingOnlyInCaseAreTheSameValue)
     EXPECT_FALSE(store.readFlag("quat", false));
 }
 
+struct Window : Form {
+    Window(const char* name, int l, int t, int w, int h) : Form(name)
+    {
+        left = l;
+        top = t;
+        width = w;
+        height = h;
+    }
+};
+
+TEST(KeepClear, TakesTheFirstFreePlaceOnTheScreen)
+{
+    // A main window, a column beside it and a window low on the right, on a
+    // 15000 x 9000 twips screen.
+    const Window main("main", 0, 0, 4000, 6000);
+    const Window regs("regs", 4000, 0, 3000, 3000);
+    const Window low("low", 10000, 6000, 3000, 3000);
+    const ScreenSize screen{15000, 9000};
+    struct Row {
+        const char* what;
+        int left, top, width, height;
+        ClearFirst first;
+        int wantLeft, wantTop;
+    };
+    const std::vector<Row> rows = {
+        {"covers nothing: stays", 8000, 100, 2000, 2000, ClearFirst::Vertically, 8000, 100},
+        {"below the one it covers", 4000, 2000, 3000, 4000, ClearFirst::Vertically, 4000, 3000},
+        {"below each it meets on the way", 3000, 2000, 2000, 2000, ClearFirst::Vertically, 3000, 6000},
+        {"no room below: above", 9000, 5000, 3000, 3000, ClearFirst::Vertically, 9000, 3000},
+        {"no room below or above: beside", 4000, 2500, 3000, 6500, ClearFirst::Vertically, 7000, 2500},
+        {"beside first, past each", 0, 150, 3000, 2000, ClearFirst::Horizontally, 7000, 150},
+        {"no room beside: below", 0, 150, 9000, 2000, ClearFirst::Horizontally, 0, 6000},
+        {"no room anywhere: below all the same", 0, 0, 14000, 8000, ClearFirst::Horizontally, 0, 9000},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Window w("w", row.left, row.top, row.width, row.height);
+        keepClear(w, {&regs, &main, &low, &w, nullptr}, screen, row.first);
+        EXPECT_EQ(w.left, row.wantLeft);
+        EXPECT_EQ(w.top, row.wantTop);
+    }
+}
+
+TEST(PlacementStore, OnlyAWindowWithNoRememberedPlaceMovesOffOthers)
+{
+    HeadlessPlatform platform;
+    platform.screen = {15000, 9000};
+    PlacementStore store(platform);
+    const Window main("form1", 45, 45, 4470, 6606);
+    store.windowsToKeepClear = [&main] { return std::vector<const Form*>{&main}; };
+    Window calendar("Form4", 0, 0, 3405, 3000);
+
+    store.readPlace(calendar);  // first run: default 150, 0 lies under the main window
+    EXPECT_EQ(calendar.left, 4515);
+    EXPECT_EQ(calendar.top, 150);
+
+    store.writePosition("CA_vert", 900.0f);  // a place the user chose, under the main window
+    store.writePosition("CA_orr", 600.0f);
+    store.readPlace(calendar);
+    EXPECT_EQ(calendar.left, 600);
+    EXPECT_EQ(calendar.top, 900);
+
+    platform.saveSetting("Nubo", "posizione", "CA_vert", "abc");  // one axis remembered: kept too
+    store.readPlace(calendar);
+    EXPECT_EQ(calendar.left, 600);
+    EXPECT_EQ(calendar.top, 150);
+
+    platform.saveSetting("Nubo", "posizione", "CA_orr", "");  // neither readable: as on a first run
+    store.readPlace(calendar);
+    EXPECT_EQ(calendar.left, 4515);
+    EXPECT_EQ(calendar.top, 150);
+}
+
 }  // namespace
