@@ -10,6 +10,8 @@
 #include <string>
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 #include "core/form.h"
 #include "shell/program.h"
@@ -61,6 +63,10 @@ private:
     bool syncing_ = false;
     bool ended_ = false;
     bool altAlone_ = false;  // Alt is down and no other key or click came since
+    // The last key pressed (not repeated) and the window it was pressed in.
+    int pressedKey_ = 0;
+    QPointer<QWidget> pressedIn_;
+    int wheelRest_ = 0;  // wheel turns short of a whole notch, in eighths of a degree
 };
 
 }  // namespace nubo
