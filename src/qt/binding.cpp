@@ -942,13 +942,17 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
             // A key held down repeats into whatever window comes up when the
             // first press closed its own (Escape in a tool window, Enter on a
             // dialog's default key): those repeats were meant for the closed
-            // window and must not reach the one behind it.
+            // window and must not reach the one behind it. Repeats that come
+            // in a new window are not always marked as such: a press at the
+            // very instant of the key's release is one too (events made up
+            // by the program itself carry no time).
             QWidget* top = w->window();
-            if (!k->isAutoRepeat()) {
+            const bool sameInstant = k->timestamp() != 0 && k->key() == releasedKey_ && k->timestamp() == releasedAt_;
+            const bool repeat = k->key() == pressedKey_ && (k->isAutoRepeat() || sameInstant);
+            if (repeat && top != pressedIn_) return true;
+            if (!repeat) {
                 pressedKey_ = k->key();
                 pressedIn_ = top;
-            } else if (k->key() == pressedKey_ && top != pressedIn_) {
-                return true;
             }
         }
         FormWindow* win = windowOf(watched);
@@ -979,6 +983,9 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
         altAlone_ = false;
         return false;
     case QEvent::KeyRelease: {
+        // An auto-repeat comes as a release and a press at the same instant.
+        releasedKey_ = static_cast<QKeyEvent*>(event)->key();
+        releasedAt_ = static_cast<QKeyEvent*>(event)->timestamp();
         FormWindow* win = windowOf(watched);
         if (!win || qobject_cast<QMenuBar*>(watched)) return false;
         auto* k = static_cast<QKeyEvent*>(event);

@@ -66,6 +66,9 @@ private:
     // The last key pressed (not repeated) and the window it was pressed in.
     int pressedKey_ = 0;
     QPointer<QWidget> pressedIn_;
+    // The last key released and when (milliseconds of the window system).
+    int releasedKey_ = 0;
+    unsigned long releasedAt_ = 0;
     int wheelRest_ = 0;  // wheel turns short of a whole notch, in eighths of a degree
 };
 
