@@ -144,6 +144,7 @@ void ComplexWindow::buildLayout() {
             k.span * keyWidth + (k.span - 1) * (keyPitchX - keyWidth), keyHeight, k.caption, "Frame3");
     // Enter in a field means ENTER, as on the main window.
     control("entra").isDefault = true;
+    control("esci").isCancel = true;
     for (int i = 0; i < 24; ++i) {
         const int place = functionPlace(i);
         Control& c = add(ControlKind::CommandButton, "Command1", i, keyX(place % 4), keyY(3 + place / 4), keyWidth,

@@ -2,6 +2,7 @@
 
 #include "core/platform.h"
 
+#include <algorithm>
 #include <cctype>
 #include <stdexcept>
 
@@ -42,6 +43,7 @@ Control& Form::add(ControlKind kind, const std::string& name, int index, int lef
         break;
     }
     controls_.push_back(std::move(c));
+    tabOrder_.push_back(controls_.back().get());
     return *controls_.back();
 }
 
@@ -73,6 +75,24 @@ bool Form::effectivelyEnabled(const Control& c) const {
     if (c.container.empty()) return true;
     const Control* parent = find(c.container, c.containerIndex);
     return parent && effectivelyEnabled(*parent);
+}
+
+void Form::setTabOrder(const std::vector<Control*>& chain) {
+    if (chain.empty()) return;
+    auto inChain = [&chain](const Control* c) { return std::find(chain.begin(), chain.end(), c) != chain.end(); };
+    std::vector<Control*> order;
+    order.reserve(tabOrder_.size());
+    bool placed = false;
+    for (Control* c : tabOrder_) {
+        if (!inChain(c)) {
+            order.push_back(c);
+        } else if (!placed) {
+            order.insert(order.end(), chain.begin(), chain.end());
+            placed = true;
+        }
+    }
+    if (!placed) throw std::logic_error(name_ + ": a tab order of controls it does not have");
+    tabOrder_ = std::move(order);
 }
 
 static MenuItem* findIn(std::vector<MenuItem>& items, const std::string& name) {
@@ -294,11 +314,11 @@ void Form::sendKey(int keyCode, int shift, const std::string& ch) {
     if (!handled) handled = keyToDefaultOrCancel(keyCode);
     if (!handled) handled = editKey(keyCode, shift);
     if (!handled && keyCode == key::Tab && !(shift & (key::altMask | key::ctrlMask))) {
+        // A multi-line box keeps the Tab as a character only when no other
+        // control takes the focus (a notepad window).
         const Control* f = focused();
-        if (!(f && f->kind == ControlKind::TextBox && f->multiLine)) {
-            moveFocus((shift & key::shiftMask) ? -1 : 1);
-            handled = true;
-        }
+        const bool multiLineBox = f && f->kind == ControlKind::TextBox && f->multiLine;
+        handled = moveFocus((shift & key::shiftMask) ? -1 : 1) != f || !multiLineBox;
     }
     if (!handled && !ch.empty() && !(shift & (key::altMask | key::ctrlMask))) {
         Event press;
@@ -390,21 +410,21 @@ bool Form::editKey(int keyCode, int shift) {
     return true;
 }
 
-void Form::moveFocus(int step) {
-    // Tab order is the order of creation.
-    const int count = static_cast<int>(controls_.size());
-    if (count == 0) return;
+const Control* Form::moveFocus(int step) {
+    const int count = static_cast<int>(tabOrder_.size());
+    if (count == 0) return focused();
     int start = -1;
     for (int i = 0; i < count; ++i)
-        if (controls_[static_cast<std::size_t>(i)].get() == focused()) start = i;
+        if (tabOrder_[static_cast<std::size_t>(i)] == focused()) start = i;
     for (int n = 1; n <= count; ++n) {
         int i = ((start + step * n) % count + count) % count;
-        const Control& c = *controls_[static_cast<std::size_t>(i)];
+        const Control& c = *tabOrder_[static_cast<std::size_t>(i)];
         if (canTakeFocus(c.kind) && c.tabStop && effectivelyVisible(c) && effectivelyEnabled(c)) {
             setFocus(c.name, c.index);
-            return;
+            return &c;
         }
     }
+    return focused();
 }
 
 void Form::typeChar(const std::string& ch) {
@@ -495,6 +515,24 @@ bool Form::mouse(const std::string& name, int index, EventType type, int button,
     e.y = y;
     dispatch(e);
     return true;
+}
+
+bool Form::wheel(const std::string& name, int index, int steps) {
+    Event e;
+    e.type = EventType::MouseWheel;
+    e.wheelSteps = steps;
+    if (!name.empty()) {
+        const Control* c = find(name, index);
+        if (!c || !effectivelyVisible(*c) || !effectivelyEnabled(*c)) return false;
+        e.control = name;
+        e.index = index;
+        dispatch(e);
+        if (e.consumed) return true;
+        e.control.clear();
+        e.index = -1;
+    }
+    dispatch(e);
+    return e.consumed;
 }
 
 void Form::load() {

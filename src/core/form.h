@@ -130,7 +130,8 @@ struct MenuItem {
 enum class EventType {
     Click, DblClick, MouseDown, MouseMove, MouseUp, KeyDown, KeyPress, KeyUp, Change,
     GotFocus, LostFocus, Scroll, Timer, Activate, Deactivate, Load, Unload, Resize, MenuClick,
-    DropDown  // a drop-down list is about to open: its handler may rebuild the entries
+    DropDown,  // a drop-down list is about to open: its handler may rebuild the entries
+    MouseWheel  // the wheel turned over the window; a handler that uses it consumes it
 };
 
 // Key codes of the original platform (the ones the program uses).
@@ -151,6 +152,7 @@ struct Event {
     std::string keyChar;         // KeyPress: one character, UTF-8
     int button = 0;              // mouse: 1 left, 2 right, 4 middle
     double x = 0, y = 0;         // mouse, twips relative to the control
+    int wheelSteps = 0;          // MouseWheel: notches, positive when turned away from the user
     bool consumed = false;       // a handler sets it: key swallowed, unload cancelled
 };
 
@@ -215,7 +217,8 @@ public:
     bool acceptsInput() const { return !gate || gate->admits(*this); }
 
     // Controls. add() keeps the order of creation, which is also the z-order
-    // (later controls are drawn above earlier ones) and the tab order.
+    // (later controls are drawn above earlier ones) and, unless setTabOrder
+    // changes it, the tab order.
     Control& add(ControlKind kind, const std::string& name, int index, int left, int top,
                  int width, int height, const std::string& caption = {},
                  const std::string& container = {});
@@ -224,6 +227,10 @@ public:
     // The control must exist: a missing one is a programming error and throws.
     Control& control(const std::string& name, int index = -1);
     const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
+    // Tab visits `chain` one after the other, in this order, from the place in
+    // the tab order of the first of them that Tab reached before; the other
+    // controls keep their order.
+    void setTabOrder(const std::vector<Control*>& chain);
     // Visible on screen: itself and every container up to the form.
     bool effectivelyVisible(const Control& c) const;
     bool effectivelyEnabled(const Control& c) const;
@@ -264,8 +271,9 @@ public:
     // Left, Right, Home, End, Delete and Ctrl+A/C/X/V in the focused text box;
     // false for other keys.
     bool editKey(int keyCode, int shift);
-    // Moves the focus to the next (+1) or previous (-1) control that takes it.
-    void moveFocus(int step);
+    // Moves the focus to the next (+1) or previous (-1) control in the tab
+    // order that takes it; returns the control that has the focus afterwards.
+    const Control* moveFocus(int step);
     // A character as typed on the keyboard (key code derived from it).
     void typeChar(const std::string& ch);
     // The user replaces the text of a text box (focus moves to it), firing Change.
@@ -278,6 +286,12 @@ public:
     bool dropDown(const std::string& name, int index = -1);
     bool setValue(const std::string& name, int index, int value);  // check, option, scroll
     bool mouse(const std::string& name, int index, EventType type, int button, double x, double y);
+    // The wheel turned over a control (or the form, name ""): the control's
+    // handler first, then the form's. True when a handler consumed it; the
+    // front end otherwise scrolls what lies under the pointer itself. `steps`
+    // may be 0 (a fine wheel short of a notch): a handler that uses the wheel
+    // consumes it all the same.
+    bool wheel(const std::string& name, int index, int steps);
 
     // Lifecycle: Load runs once; show/hide change `shown`; unload asks the Unload
     // handler (which may cancel) and clears `loaded`.
@@ -323,6 +337,7 @@ private:
 
     std::string name_;
     std::vector<std::unique_ptr<Control>> controls_;
+    std::vector<Control*> tabOrder_;
     std::map<HandlerKey, Handler> handlers_;
     std::map<std::string, Handler> menuHandlers_;
     std::string focusName_;

@@ -311,7 +311,17 @@ void EquationWindow::copyAllUpper() {
 
 // ---- Lower part ----------------------------------------------------------------
 
-void EquationWindow::showLower(bool shown) { control("Frame1").visible = shown; }
+void EquationWindow::showLower(bool shown) {
+    control("Frame1").visible = shown;
+    // The lower part covers the upper one: Enter, Escape and Tab work on the part in view.
+    for (auto& c : controls())
+        if (c->container.empty() && (c->kind == ControlKind::TextBox || c->kind == ControlKind::CommandButton))
+            c->tabStop = !shown;
+    control("calcola").isDefault = !shown;
+    control("esci").isCancel = !shown;
+    control("run").isDefault = shown;
+    control("esci1").isCancel = shown;
+}
 
 void EquationWindow::coefficientLostFocus(int index) {
     if (!coefficientEdited || running) return;

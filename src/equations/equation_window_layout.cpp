@@ -68,6 +68,10 @@ void EquationWindow::buildLayout() {
                 {"sup", 3, "superiore"},          {"esci", 4, "&esci"}};
     for (const auto& k : keys)
         add(ControlKind::CommandButton, k.name, -1, keyLeft, boxTop + k.row * boxPitch, keyWidth, keyHeight, k.caption);
+    // Tab goes from a coefficient to the next one and then to "calcola", not
+    // through the paste keys between them.
+    setTabOrder({&control("Text1"), &control("Text2"), &control("Text3"), &control("Text4"), &control("Text5"),
+                 &control("calcola")});
 
     // The echo of the equation solved; the labels are placed when it is shown.
     add(ControlKind::Label, "Label10", -1, 120, echoTop, 360, echoHeight, "0 =").visible = false;

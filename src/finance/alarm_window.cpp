@@ -97,6 +97,15 @@ void AlarmWindow::build() {
         control("ricorre").value = 0;
     });
     on(EventType::Click, "chiudi", [this](Event&) { close(); });
+    // Escape leaves the window as a close with no time does: no alarm is set.
+    // ("CANCELLA" is no way out: it only empties the boxes.)
+    keyPreview = true;
+    on(EventType::KeyDown, "", [this](Event& e) {
+        if (e.keyCode != key::Escape || e.shift) return;
+        e.consumed = true;
+        clearValues();
+        close();
+    });
 }
 
 std::optional<Form::StateValue> AlarmWindow::stateField(const std::string& name, int index) const {

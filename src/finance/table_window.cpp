@@ -12,6 +12,8 @@ namespace {
 constexpr const char* sheet = "foglio";
 constexpr int barWidth = 255;
 constexpr int closeWidth = 1215, closeHeight = 375, closeTop = 60;
+// Rows one notch of the wheel scrolls, as text scrolls on the desktop.
+constexpr int wheelRows = 3;
 }  // namespace
 
 TableWindow::TableWindow(Program& program, OutputSettings& settings)
@@ -28,7 +30,7 @@ void TableWindow::build() {
     Control& paper = add(ControlKind::PictureBox, sheet, -1, 0, 0, 7080, clientHeight());
     paper.backColour = colourWindow;
     paper.tabStop = false;
-    add(ControlKind::CommandButton, "chiudi", -1, 5400, closeTop, closeWidth, closeHeight);
+    add(ControlKind::CommandButton, "chiudi", -1, 5400, closeTop, closeWidth, closeHeight).isCancel = true;
     Control& bar = add(ControlKind::ScrollBar, "verticale", -1, 7080, 0, barWidth, clientHeight());
     bar.horizontal = false;
 
@@ -41,6 +43,29 @@ void TableWindow::build() {
         b.smallChange = 100;
         b.largeChange = 2000;
         b.value = 1;
+    });
+    // The rows follow the wheel and the paging keys wherever the focus is.
+    keyPreview = true;
+    on(EventType::KeyDown, "", [this](Event& e) {
+        if (e.shift & (key::altMask | key::ctrlMask)) return;
+        const Control& b = control("verticale");
+        int to = b.value;
+        switch (e.keyCode) {
+        case key::Up: to -= b.smallChange; break;
+        case key::Down: to += b.smallChange; break;
+        case key::PageUp: to -= b.largeChange; break;
+        case key::PageDown: to += b.largeChange; break;
+        case key::Home: to = b.min; break;
+        case key::End: to = b.max; break;
+        default: return;
+        }
+        e.consumed = true;
+        setValue("verticale", -1, to);
+    });
+    on(EventType::MouseWheel, "", [this](Event& e) {
+        e.consumed = true;
+        const Control& b = control("verticale");
+        setValue("verticale", -1, b.value - e.wheelSteps * wheelRows * b.smallChange);
     });
     on(EventType::Change, "verticale", [this](Event&) { scrolled(); });
     on(EventType::Scroll, "verticale", [this](Event&) { scrolled(); });

@@ -80,12 +80,14 @@ void GraphWindow::build() {
     Control& count = add(ControlKind::TextBox, "contat", -1, boxLeft, 45 + 2 * rowPitch, 1200, 285, "1");
     count.readOnly = true, count.foreColour = 0x00FFFF00, count.backColour = plot::black, count.tabStop = false;
     add(ControlKind::TextBox, "valorey", -1, boxLeft, 45 + 3 * rowPitch, 1200, 285);
+    // A point is typed x, Tab, y: the arrow keys between the two boxes come after.
+    setTabOrder({&control("valorex"), &control("valorey")});
     add(ControlKind::CheckBox, "Check1", -1, column, 1410, 1920, 255, "Sovrapponi");
     add(ControlKind::CheckBox, "precis", -1, column, 1680, 1920, 255, "&magg.precisione");
     add(ControlKind::CommandButton, "mostra", -1, column, 2010, 930, 375, "&mostra").isDefault = true;
     add(ControlKind::CommandButton, "interrompi", -1, column + 990, 2010, 930, 375, "&interrompi");
     add(ControlKind::CommandButton, "prossima", -1, column, 2445, 930, 375, "&successiva");
-    add(ControlKind::CommandButton, "chiudi", -1, column + 990, 2445, 930, 375, "&esci");
+    add(ControlKind::CommandButton, "chiudi", -1, column + 990, 2445, 930, 375, "&esci").isCancel = true;
     add(ControlKind::CommandButton, "appross", -1, column, 2880, 930, 375, "?&f(x)");
     add(ControlKind::CommandButton, "canc_tutto", -1, column + 990, 2880, 930, 375, "&canc. tutto");
     Control& unit = add(ControlKind::TextBox, "Text1", -1, 60, 3000, plot::boxWidth, 285);

@@ -58,7 +58,7 @@ void IntegrationDialog::build() {
     unit.readOnly = true;
     unit.tabStop = false;
     add(ControlKind::CommandButton, "coeff_ok", -1, 90, lowerTop + 360, 1000, 375, "&calcola").isDefault = true;
-    add(ControlKind::CommandButton, "esci", -1, 1160, lowerTop + 360, 1000, 375, "&esci");
+    add(ControlKind::CommandButton, "esci", -1, 1160, lowerTop + 360, 1000, 375, "&esci").isCancel = true;
     Control& holder = add(ControlKind::Label, "portabarra", -1, 150 - 15, lowerTop + 825, barWidth + 30, 90);
     holder.border = true;
     holder.visible = false;

@@ -58,6 +58,7 @@ void LinearSystemWindow::build() {
     // Tab order: equation by equation.
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 4; ++c) fields_.add(boxNames[c], r, &(*columns[c])[static_cast<std::size_t>(r)]);
+    fields_.tabInFieldOrder();
 
     const char* const unknowns[3] = {"x", "y", "z"};
     for (int k = 0; k < 3; ++k) {
@@ -75,6 +76,7 @@ void LinearSystemWindow::build() {
     for (int k = 0; k < 4; ++k)
         add(ControlKind::CommandButton, keys[k].first, -1, boxLeft[k], 2280, boxWidth, 315, keys[k].second);
     control("determinante").isDefault = true;
+    control("esci").isCancel = true;
 
     on(EventType::Load, "", [this](Event&) {
         fields_.showAll();

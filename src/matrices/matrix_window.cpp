@@ -67,6 +67,7 @@ void MatrixWindow::build() {
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
             fields_.add(columnBoxes[c], r, &entryMatrix[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
+    fields_.tabInFieldOrder();
     Control& det = add(ControlKind::Label, "visual_m", -1, 120, 1560, 4260, boxHeight, "", "Frame2");
     det.border = true;
     det.alignment = Alignment::Right;
@@ -83,6 +84,7 @@ void MatrixWindow::build() {
         {"inverso", 1560, 2700, 1380, "&Inverso"}, {"esci", 3000, 2700, 1380, "&esci"},
     });
     control("m_entra").isDefault = true;
+    control("esci").isCancel = true;
 }
 
 void MatrixWindow::wire() {

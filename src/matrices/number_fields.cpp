@@ -51,6 +51,12 @@ int NumberFields::add(const std::string& name, int index, double* value) {
     return count() - 1;
 }
 
+void NumberFields::tabInFieldOrder() {
+    std::vector<Control*> chain;
+    for (const Field& f : fields_) chain.push_back(&form_.control(f.name, f.index));
+    form_.setTabOrder(chain);
+}
+
 int NumberFields::find(const std::string& name, int index) const {
     for (std::size_t f = 0; f < fields_.size(); ++f)
         if (fields_[f].name == name && fields_[f].index == index) return static_cast<int>(f);

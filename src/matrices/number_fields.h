@@ -39,6 +39,8 @@ public:
     // Returns the field's number. The box's handlers are installed here.
     int add(const std::string& name, int index, double* value);
     int count() const { return static_cast<int>(fields_.size()); }
+    // Tab visits the boxes in the order they were added here.
+    void tabInFieldOrder();
 
     // Writes the value into its box, formatted, and marks it not edited.
     void show(int field);

@@ -75,7 +75,9 @@ void RateTableWindow::build() {
     question.readOnly = true;
     question.tabStop = false;
     add(ControlKind::CommandButton, "Command1", -1, rateLeft, 0, 615, 240);
-    add(ControlKind::CommandButton, "Command2", -1, rateLeft + 675, 0, 615, 240, "No").isDefault = true;
+    Control& no = add(ControlKind::CommandButton, "Command2", -1, rateLeft + 675, 0, 615, 240, "No");
+    no.isDefault = true;
+    no.isCancel = true;
     int left = 60;
     if (currencies_) {
         add(ControlKind::CommandButton, "Command3", -1, left, 300, 1215, 285);

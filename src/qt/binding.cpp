@@ -33,6 +33,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QThread>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <set>
@@ -969,12 +970,29 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (auto* w = qobject_cast<QWidget*>(watched)) {
+            // A key held down repeats into whatever window comes up when the
+            // first press closed its own (Escape in a tool window, Enter on a
+            // dialog's default key): those repeats were meant for the closed
+            // window and must not reach the one behind it. Repeats that come
+            // in a new window are not always marked as such: a press at the
+            // very instant of the key's release is one too (events made up
+            // by the program itself carry no time).
+            QWidget* top = w->window();
+            const bool sameInstant = k->timestamp() != 0 && k->key() == releasedKey_ && k->timestamp() == releasedAt_;
+            const bool repeat = k->key() == pressedKey_ && (k->isAutoRepeat() || sameInstant);
+            if (repeat && top != pressedIn_) return true;
+            if (!repeat) {
+                pressedKey_ = k->key();
+                pressedIn_ = top;
+            }
+        }
         FormWindow* win = windowOf(watched);
         if (!win) return false;
         // The menu bar, reached from the keyboard, moves through its menus itself.
         if (qobject_cast<QMenuBar*>(watched)) return false;
         if (win->refuses()) return true;
-        auto* k = static_cast<QKeyEvent*>(event);
         // F10 and Alt pressed and released alone open the menu bar, as on every desktop.
         if (k->key() == Qt::Key_Alt) {
             altAlone_ = !k->isAutoRepeat() || altAlone_;
@@ -998,6 +1016,9 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
         altAlone_ = false;
         return false;
     case QEvent::KeyRelease: {
+        // An auto-repeat comes as a release and a press at the same instant.
+        releasedKey_ = static_cast<QKeyEvent*>(event)->key();
+        releasedAt_ = static_cast<QKeyEvent*>(event)->timestamp();
         FormWindow* win = windowOf(watched);
         if (!win || qobject_cast<QMenuBar*>(watched)) return false;
         auto* k = static_cast<QKeyEvent*>(event);
@@ -1005,6 +1026,25 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
             altAlone_ = false;
             if (!win->refuses()) win->openMenuBar();
         }
+        return true;
+    }
+    case QEvent::Wheel: {
+        // The model may give the wheel a meaning of its own; otherwise the
+        // widget under the pointer scrolls as it always does.
+        FormWindow* win = windowOf(watched);
+        if (!win || !win->form().acceptsInput()) return false;
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        // A fine wheel turns in parts of a notch: they add up, and the model is
+        // still asked (with no whole step) so that it keeps the wheel it uses.
+        wheelRest_ += wheel->angleDelta().y();
+        const int steps = wheelRest_ / QWheelEvent::DefaultDeltasPerStep;
+        wheelRest_ -= steps * QWheelEvent::DefaultDeltasPerStep;
+        const Control* c = win->controlOf(watched);
+        if (!win->form().wheel(c ? c->name : std::string(), c ? c->index : -1, steps)) {
+            wheelRest_ = 0;
+            return false;
+        }
+        sync();
         return true;
     }
     case QEvent::MouseButtonPress:

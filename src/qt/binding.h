@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 
 #include "core/form.h"
 #include "shell/program.h"
@@ -68,6 +69,13 @@ private:
     // The window that was active when each window appeared: it is active
     // again when that window goes while active.
     std::map<const QWidget*, QPointer<QWidget>> returnTo_;
+    // The last key pressed (not repeated) and the window it was pressed in.
+    int pressedKey_ = 0;
+    QPointer<QWidget> pressedIn_;
+    // The last key released and when (milliseconds of the window system).
+    int releasedKey_ = 0;
+    unsigned long releasedAt_ = 0;
+    int wheelRest_ = 0;  // wheel turns short of a whole notch, in eighths of a degree
 };
 
 }  // namespace nubo

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "qt/widget_style.h"
 
@@ -231,6 +232,16 @@ bool GuiDriver::mouse(Form& form, const std::string& control, int index, EventTy
     if (type == EventType::MouseDown) QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, p);
     else if (type == EventType::MouseUp) QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, p);
     else QTest::mouseMove(w, p);
+    return true;
+}
+
+bool GuiDriver::wheel(Form& form, const std::string& control, int index, int steps, std::string* why) {
+    QWidget* w = control.empty() ? binding_.window(form) : usableWidget(form, control, index, why);
+    if (!w) return false;
+    const QPointF at = QRect(QPoint(0, 0), w->size()).center();
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, steps * QWheelEvent::DefaultDeltasPerStep), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
     return true;
 }
 

@@ -25,6 +25,7 @@ public:
     bool setValue(Form& form, const std::string& control, int index, int value, std::string* why) override;
     bool mouse(Form& form, const std::string& control, int index, EventType type, double x, double y,
                std::string* why) override;
+    bool wheel(Form& form, const std::string& control, int index, int steps, std::string* why) override;
     bool shot(Form& form, const std::string& file, std::string* why) override;
     std::optional<std::string> property(Form& form, const std::string& control, int index,
                                         const std::string& property) override;

@@ -19,6 +19,7 @@
 #include <QMimeData>
 #include <QSaveFile>
 #include <QScreen>
+#include <QShortcut>
 #include <QSettings>
 #include <QTimer>
 #include <QTextBrowser>
@@ -435,6 +436,9 @@ bool QtPlatform::showHelp(const std::string& helpFile) {
         // The help window alone must not keep the program running.
         help_->setAttribute(Qt::WA_QuitOnClose, false);
         help_->resize(700, 600);
+        // Escape closes it, as it closes the program's other windows.
+        auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), help_.get());
+        QObject::connect(close, &QShortcut::activated, help_.get(), &QWidget::close);
     }
     help_->setWindowTitle(italian ? QStringLiteral("Nubo! - Guida") : QStringLiteral("Nubo! - Help"));
     QString path = fromPath(std::filesystem::absolute(file, ec));

@@ -159,7 +159,8 @@ void MainWindow::wireHandlers() {
     onMenu("gui", [this](Event&) { program_.openHelp(); });
     onMenu("aiuto", [this](Event&) { program_.openHelp(); });
     on(EventType::Click, "ingrandisci", [this](Event&) {
-        program_.playKeySound();
+        // The box keeps the keyboard: Enter then means "=", not this key again.
+        algebraicKeySound();
         Control& box = control("display");
         box.height = box.height == 3000 ? 360 : 3000;
         // Enlarged, the box lies over the result box and the keypad so every line shows.

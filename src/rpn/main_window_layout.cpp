@@ -299,6 +299,10 @@ void buildAlgebraicKeypad(Form& form) {
         form.add(kKey, "registro", i, 3000, top, 285, 285, letters[i], "Frame2");
         form.add(kText, "val_x", i, 3300, top, 975, 285, "", "Frame2");
     }
+    // Tab goes from the formula box down the value boxes, where typing goes on.
+    std::vector<Control*> boxes{&form.control("display")};
+    for (int i = 0; i < 8; ++i) boxes.push_back(&form.control("val_x", i));
+    form.setTabOrder(boxes);
 
     addAll(form, "Frame2", {
         {kKey, "command3", 7, 120, 2500, kSq, kSq, "7"},

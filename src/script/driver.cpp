@@ -164,6 +164,17 @@ bool HeadlessDriver::mouse(Form& form, const std::string& control, int index, Ev
     return form.mouse(control, index, type, 1, x, y);
 }
 
+bool HeadlessDriver::wheel(Form& form, const std::string& control, int index, int steps, std::string* why) {
+    if (!control.empty()) {
+        if (auto r = unusableReason(form, control, index); !r.empty()) {
+            *why = r;
+            return false;
+        }
+    }
+    if (form.acceptsInput()) form.wheel(control, index, steps);
+    return true;
+}
+
 std::optional<std::string> HeadlessDriver::property(Form& form, const std::string& control, int index,
                                                     const std::string& prop) {
     return modelProperty(form, control, index, prop);

@@ -28,6 +28,8 @@ public:
     virtual bool setValue(Form& form, const std::string& control, int index, int value, std::string* why) = 0;
     virtual bool mouse(Form& form, const std::string& control, int index, EventType type, double x, double y,
                        std::string* why) = 0;
+    // Turns the mouse wheel over a control (control "": the window) by `steps` notches.
+    virtual bool wheel(Form& form, const std::string& control, int index, int steps, std::string* why) = 0;
     // Saves a picture of the window; false when this driver cannot draw.
     virtual bool shot(Form& form, const std::string& file, std::string* why) = 0;
 
@@ -59,6 +61,7 @@ public:
     bool setValue(Form& form, const std::string& control, int index, int value, std::string* why) override;
     bool mouse(Form& form, const std::string& control, int index, EventType type, double x, double y,
                std::string* why) override;
+    bool wheel(Form& form, const std::string& control, int index, int steps, std::string* why) override;
     bool shot(Form&, const std::string&, std::string* why) override {
         if (why) *why = "pictures need --gui";
         return false;

@@ -108,6 +108,14 @@ void ScenarioRunner::executeCommand(const Line& line, const std::vector<std::str
         Target mt = parseTarget(w[1]);
         if (!mt.ok) return fail(line, "cannot read the control " + w[1]);
         if (Form* f = formNamed(line, mt.form)) done(driver_->mouse(*f, mt.control, mt.index, type, *x, *y, &why));
+    } else if (cmd == "wheel") {
+        if (!need(2)) return;
+        auto n = parseNumber(w[2]);
+        auto steps = n ? toInteger<int>(*n) : std::nullopt;
+        if (!steps) return fail(line, "wheel needs a number of notches");
+        Target wt = parseTarget(w[1]);
+        if (!wt.ok) return fail(line, "cannot read the control " + w[1]);
+        if (Form* f = formNamed(line, wt.form)) done(driver_->wheel(*f, wt.control, wt.index, *steps, &why));
     } else if (cmd == "clipboard") {
         if (!need(1)) return;
         if (!q[1] && w[1] == "none") platform_->clearClipboard();

@@ -48,6 +48,7 @@ void VectorWindow::buildQuaternionFace() {
         {"vettor", 120, 1470, 1440, "Vettori"}, {"q_esci", 3120, 1470, 1440, "&esci"},
     });
     control("q_entra").isDefault = true;
+    control("q_esci").isCancel = true;
 }
 
 void VectorWindow::wireQuaternionFace() {

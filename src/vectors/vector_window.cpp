@@ -115,6 +115,7 @@ void VectorWindow::build() {
         {"cancell", 3120, 2070, 705, "&Canc"},       {"esci", 3855, 2070, 705, "&esci"},
     });
     control("entra").isDefault = true;
+    control("esci").isCancel = true;
 }
 
 void VectorWindow::wire() {
