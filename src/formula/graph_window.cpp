@@ -156,8 +156,8 @@ std::optional<Form::StateValue> GraphWindow::stateField(const std::string& name,
         const Control* graf = find("graf");
         return static_cast<double>(graf ? graf->drawing.size() : 0);
     }
-    if (name == "fit" && index >= 0 && index < 4 && haveFits_) return fits_[static_cast<std::size_t>(index)].formula;
-    if (name == "fitR2" && index >= 0 && index < 4 && haveFits_) return fits_[static_cast<std::size_t>(index)].r2;
+    if (name == "fit" && index >= 0 && index < static_cast<int>(fits_.size()) && haveFits_) return fits_[static_cast<std::size_t>(index)].formula;
+    if (name == "fitR2" && index >= 0 && index < static_cast<int>(fits_.size()) && haveFits_) return fits_[static_cast<std::size_t>(index)].r2;
     if (name == "xmin") return range_.xmin;
     if (name == "xmax") return range_.xmax;
     if (name == "ymin") return range_.ymin;
@@ -572,7 +572,7 @@ void GraphWindow::fitPoints() {
         const int e = failure->runtimeError;
         return unforeseenError(e, main().runtimeErrorText(e));
     }
-    fits_ = std::get<std::array<CurveFit, 4>>(result);
+    fits_ = std::get<std::vector<CurveFit>>(result);
     haveFits_ = true;
     const DataRange r = dataRange(xs, ys);
     range_ = {r.xmin, r.xmax, r.ymin, r.ymax};
