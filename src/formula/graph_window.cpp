@@ -570,7 +570,7 @@ void GraphWindow::fitPoints() {
     const auto result = fitCurves(xs, ys);
     if (const auto* failure = std::get_if<FitFailure>(&result)) {
         const int e = failure->runtimeError;
-        return unforeseenError(e, main().runtimeErrorText(e));
+        return unforeseenError(e, main().faultDescription(e));
     }
     fits_ = std::get<std::vector<CurveFit>>(result);
     haveFits_ = true;
