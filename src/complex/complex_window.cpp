@@ -288,11 +288,13 @@ bool ComplexWindow::finishResult(const RawResult& raw, double tolerance) {
 
 // ---- Failures ----------------------------------------------------------------
 
-void ComplexWindow::reportComplexError(int kind) {
+void ComplexWindow::reportComplexError(int kind, int runtimeFault) {
     program_.playErrorSound();
     errorKind = kind;
     complexLiftArmed = false;
-    program_.platform().messageBox(program_.text(4013), MsgButtons::Ok, MsgIcon::Exclamation, caption);
+    const std::string text =
+        runtimeFault ? program_.mainWindow().faultDescription(runtimeFault) : program_.text(4013);
+    program_.platform().messageBox(text, MsgButtons::Ok, MsgIcon::Exclamation, caption);
     refreshComplexStack();
     focusEntry();
 }
@@ -358,7 +360,13 @@ bool ComplexWindow::arithmeticKey(const std::string& name) {
         return false;
     }
     if (r.fault != ComplexFault::None) {
-        reportComplexError(static_cast<int>(r.fault));
+        // Named as the failure it is: 1/0 and 0 to a negative power divide by
+        // zero, the logarithm of 0 is an invalid call.
+        int fault = 0;
+        if (r.fault == ComplexFault::ZeroDivisor) fault = runtime::divisionByZero;
+        else if (r.fault == ComplexFault::ZeroLogarithm) fault = runtime::invalidCall;
+        else if (r.fault == ComplexFault::ZeroBase && fieldValue(realText) < 0) fault = runtime::divisionByZero;
+        reportComplexError(static_cast<int>(r.fault), fault);
         return false;
     }
     // The result is checked before the stack moves, so an overflow changes nothing.

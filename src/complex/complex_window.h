@@ -75,7 +75,9 @@ private:
     std::string format(double v) const;
 
     // Failures.
-    void reportComplexError(int kind);
+    // A refused operation: the run-time failure it stands for when there is
+    // one (division by zero, an invalid call), text 4013 otherwise.
+    void reportComplexError(int kind, int runtimeFault = 0);
     void reportOverflow();
 
     // Keys.

@@ -22,9 +22,9 @@ void OpenDataDialog::accept()
     p.setMousePointer(MousePointer::Hourglass);
     auto result = program_.stateFile().loadDataFile(path);
     p.setMousePointer(MousePointer::Default);
-    // A file read in part has already changed the state: the dialog closes so
-    // the window shows it.
-    if (result != StateFile::DataLoad::Failed)
+    // A file that could not be taken whole has changed nothing: the dialog
+    // stays open for another choice.
+    if (result == StateFile::DataLoad::Loaded)
         close();
 }
 

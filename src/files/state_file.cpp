@@ -20,6 +20,8 @@ namespace {
 // Texts of this file's messages.
 constexpr int textDamaged = 22401;
 constexpr int textRenamed = 22402;
+constexpr int textNotDataSize = 29020;
+constexpr int textNotDataValues = 29021;
 
 bool hasProblemAt(const FieldReader& in, std::size_t record)
 {
@@ -389,15 +391,18 @@ bool StateFile::saveDataFile(const fs::path& path)
 
 StateFile::DataLoad StateFile::loadDataFile(const fs::path& path)
 {
+    // A data file is the user's own: one that is not whole (another kind of
+    // file, cut short, or with values that cannot be read) changes nothing and
+    // keeps its name; the dialog says why and stays open.
     std::error_code ec;
     auto size = fs::file_size(path, ec);
     if (ec) {
         failureMessage(ec.message());
         return DataLoad::Failed;
     }
-    if (size > maxTextFileSize) {
-        setAsideDamaged(path);
-        return DataLoad::Partial;
+    if (size != lastMainRecord(StateFileKind::Data) * stateRecordLength) {
+        failureMessage(program_.text(textNotDataSize));
+        return DataLoad::Failed;
     }
     RecordFile file(stateRecordLength);
     std::string error;
@@ -408,12 +413,13 @@ StateFile::DataLoad StateFile::loadDataFile(const fs::path& path)
     MainStateRecords r = capture();
     FieldReader in(file);
     readMainRecords(in, r, StateFileKind::Data);
+    if (!in.clean()) {
+        failureMessage(program_.text(textNotDataValues));
+        return DataLoad::Failed;
+    }
     apply(r, StateFileKind::Data);
-    displayCaptionLost_ = hasProblemAt(in, 1889 + displayCaption);
-    if (in.clean())
-        return DataLoad::Loaded;
-    setAsideDamaged(path);
-    return DataLoad::Partial;
+    displayCaptionLost_ = false;
+    return DataLoad::Loaded;
 }
 
 }  // namespace nubo

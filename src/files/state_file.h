@@ -7,10 +7,11 @@
 // files/tool_records.h) and the images are saved at shut-down, so records
 // nobody changed keep their bytes.
 //
-// Every loader follows the same rules: a value that cannot be read leaves its
-// field; a damaged file (some value unreadable, or over 16 MB) keeps what
-// could be read, is renamed at once with ".damaged" (".damaged-2", ...) so no
-// save overwrites it, and one message names it and its new name. Saves are
+// The program's own files follow the same rules: a value that cannot be read
+// leaves its field; a damaged file (some value unreadable, or over 16 MB)
+// keeps what could be read, is renamed at once with ".damaged" (".damaged-2",
+// ...) so no save overwrites it, and one message names it and its new name.
+// A data file the user chose is loaded whole or not at all. Saves are
 // whole or nothing: on failure the old file stays and text 4025 gives the
 // reason.
 #pragma once
@@ -49,9 +50,10 @@ public:
     void loadPages();
     bool savePages();
 
-    // Data files. Saving reports a failure itself and returns false.
+    // Data files. Saving reports a failure itself and returns false; so does
+    // loading, which takes a file whole or not at all.
     bool saveDataFile(const std::filesystem::path& path);
-    enum class DataLoad { Loaded, Partial, Failed };
+    enum class DataLoad { Loaded, Failed };
     DataLoad loadDataFile(const std::filesystem::path& path);
 
     // The model as the files keep it, and back. apply() sets the labels'

@@ -8,6 +8,10 @@
 
 namespace nubo {
 
+namespace {
+constexpr int textDeleteAlarm = 29030;
+}
+
 void MainWindow::showAlarmLabels(bool shown) {
     for (const char* name : {"Orologio", "Fissato", "Mancanti"}) {
         control(name).caption.clear();
@@ -18,7 +22,11 @@ void MainWindow::showAlarmLabels(bool shown) {
 void MainWindow::bellKey() {
     program_.playKeySound();
     if (control("Sveglia").border) {
-        cancelAlarm();
+        // One stray click would lose the alarm: it is removed only on yes.
+        const std::string& moment = control("Fissato").caption;
+        const std::string question = program_.text(textDeleteAlarm) + (moment.empty() ? "" : "\r\n" + moment);
+        if (program_.platform().messageBox(question, MsgButtons::YesNo, MsgIcon::Question, caption) == MsgAnswer::Yes)
+            cancelAlarm();
         return;
     }
     control("Sveglia").border = true;

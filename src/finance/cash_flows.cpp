@@ -95,7 +95,11 @@ CashFlowOutcome searchCashFlowRate(std::span<const double> amounts, std::span<co
     double p = 0, r = 0;
     double o = cashFlowBalance(amounts, gaps, last, 0);
     ++out.evaluations;
-    // r and o from the percentage p; false when the search must end.
+    // r and o from the percentage p; false when the search must end. In the
+    // climb a balance that leaves the double range (a long span compounds even
+    // 10 % a year past 1E+308) lies beyond the balance point: the climb steps
+    // back and refines instead of failing, so long spans still find their rate.
+    bool climbing = false;
     auto evaluate = [&]() {
         if (p == -100) p = -99.99999999;
         r = p > -100 ? std::pow(1 + p / 100, 1 / period) - 1 : -(std::pow(1 + std::fabs(p) / 100, 1 / period) - 1);
@@ -106,6 +110,10 @@ CashFlowOutcome searchCashFlowRate(std::span<const double> amounts, std::span<co
         }
         o = cashFlowBalance(amounts, gaps, last, r);
         ++out.evaluations;
+        if (climbing && !std::isfinite(o) && o != -HUGE_VAL) {
+            o = HUGE_VAL;
+            return true;
+        }
         if (!std::isfinite(o)) {
             out.runtimeError = runtimeErrorOf(o);
             return false;
@@ -120,6 +128,7 @@ CashFlowOutcome searchCashFlowRate(std::span<const double> amounts, std::span<co
 
     if (o < 0) {
         // Climb in steps of 10 %, step back once the balance is passed, and refine.
+        climbing = true;
         double s = 10;
         for (;;) {
             if (o < -kBalanceTolerance) {

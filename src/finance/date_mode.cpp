@@ -383,6 +383,9 @@ void MainWindow::pickDate(const DateFields& picked) {
     s.entryText = text;
     setDisplay(text);
     s.dateSlots[0] = slotOf(picked);
+    // Outside the modes that type dates the picked date ends the entry: a digit
+    // typed next starts a new number instead of running on after the year.
+    if (s.keypadState != stateDate && s.keypadState != stateCashFlow) s.startNewEntry = 1;
 }
 
 }  // namespace nubo

@@ -60,21 +60,35 @@ std::string plusTerm(double v) { return (v < 0 ? "" : "+") + valueText(v); }
 
 }  // namespace
 
-std::variant<std::array<CurveFit, 4>, FitFailure> fitCurves(const std::vector<double>& x, const std::vector<double>& y) {
+std::variant<std::vector<CurveFit>, FitFailure> fitCurves(const std::vector<double>& x, const std::vector<double>& y) {
     try {
         if (x.size() < 2 || y.size() != x.size()) throw Failed{runtime::overflow};
+        // A straight line fits any data; the other kinds need the logarithm of
+        // x or of y and are left out where one of them does not exist.
+        auto positive = [](const std::vector<double>& v) {
+            return std::all_of(v.begin(), v.end(), [](double e) { return e > 0; });
+        };
+        const bool logX = positive(x), logY = positive(y);
         std::vector<double> lx, ly;
-        for (double v : x) lx.push_back(logOf(v));
-        for (double v : y) ly.push_back(logOf(v));
-        std::array<CurveFit, 4> fits;
+        if (logX)
+            for (double v : x) lx.push_back(logOf(v));
+        if (logY)
+            for (double v : y) ly.push_back(logOf(v));
+        std::vector<CurveFit> fits;
         const Line lin = leastSquares(x, y);
-        fits[0] = {valueText(lin.intercept) + plusTerm(lin.slope) + "*x", lin.r2};
-        const Line ex = leastSquares(x, ly);
-        fits[1] = {valueText(checked(std::exp(ex.intercept))) + "*e^(" + valueText(ex.slope) + "*x)", ex.r2};
-        const Line lg = leastSquares(lx, y);
-        fits[2] = {valueText(lg.intercept) + "+" + valueText(lg.slope) + "*Lnx", lg.r2};
-        const Line pw = leastSquares(lx, ly);
-        fits[3] = {valueText(checked(std::exp(pw.intercept))) + "*x^" + valueText(pw.slope), pw.r2};
+        fits.push_back({valueText(lin.intercept) + plusTerm(lin.slope) + "*x", lin.r2});
+        if (logY) {
+            const Line ex = leastSquares(x, ly);
+            fits.push_back({valueText(checked(std::exp(ex.intercept))) + "*e^(" + valueText(ex.slope) + "*x)", ex.r2});
+        }
+        if (logX) {
+            const Line lg = leastSquares(lx, y);
+            fits.push_back({valueText(lg.intercept) + "+" + valueText(lg.slope) + "*Lnx", lg.r2});
+        }
+        if (logX && logY) {
+            const Line pw = leastSquares(lx, ly);
+            fits.push_back({valueText(checked(std::exp(pw.intercept))) + "*x^" + valueText(pw.slope), pw.r2});
+        }
         // Neighbours change places while r^2 increases, as a bubble sort does.
         for (std::size_t pass = 0; pass < fits.size(); ++pass)
             for (std::size_t i = 0; i + 1 < fits.size(); ++i)

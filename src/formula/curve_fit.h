@@ -4,7 +4,6 @@
 // determination r^2 and its formula in the evaluator's language.
 #pragma once
 
-#include <array>
 #include <string>
 #include <variant>
 #include <vector>
@@ -17,16 +16,17 @@ struct CurveFit {
 };
 
 // Why the points cannot be fitted, as the run-time error that reports it:
-// 5 a logarithm of a zero or negative value, 6 an overflow or 0/0 (fewer than
-// two points, equal x values), 11 a division by zero.
+// 6 an overflow or 0/0 (fewer than two points, equal x values), 11 a division
+// by zero.
 struct FitFailure {
     int runtimeError = 0;
 };
 
-// The four fits ordered by r^2, largest first (a stable order among equals:
-// linear, exponential, logarithmic, power). Every division and logarithm is
-// checked before it is taken.
-std::variant<std::array<CurveFit, 4>, FitFailure> fitCurves(const std::vector<double>& x, const std::vector<double>& y);
+// The fits ordered by r^2, largest first (a stable order among equals:
+// linear, exponential, logarithmic, power). The line is always there; the
+// exponential needs every y above 0, the logarithmic every x, the power both.
+// Every division is checked before it is taken.
+std::variant<std::vector<CurveFit>, FitFailure> fitCurves(const std::vector<double>& x, const std::vector<double>& y);
 
 // The range that holds every point with a margin of a tenth of the spread on
 // each side (a tenth of the magnitude, or 1, when all values are equal).

@@ -167,8 +167,8 @@ std::optional<Form::StateValue> GraphWindow::stateField(const std::string& name,
         const Control* graf = find("graf");
         return static_cast<double>(graf ? graf->drawing.size() : 0);
     }
-    if (name == "fit" && index >= 0 && index < 4 && haveFits_) return fits_[static_cast<std::size_t>(index)].formula;
-    if (name == "fitR2" && index >= 0 && index < 4 && haveFits_) return fits_[static_cast<std::size_t>(index)].r2;
+    if (name == "fit" && index >= 0 && index < static_cast<int>(fits_.size()) && haveFits_) return fits_[static_cast<std::size_t>(index)].formula;
+    if (name == "fitR2" && index >= 0 && index < static_cast<int>(fits_.size()) && haveFits_) return fits_[static_cast<std::size_t>(index)].r2;
     if (name == "xmin") return range_.xmin;
     if (name == "xmax") return range_.xmax;
     if (name == "ymin") return range_.ymin;
@@ -588,9 +588,9 @@ void GraphWindow::fitPoints() {
     const auto result = fitCurves(xs, ys);
     if (const auto* failure = std::get_if<FitFailure>(&result)) {
         const int e = failure->runtimeError;
-        return unforeseenError(e, main().runtimeErrorText(e));
+        return unforeseenError(e, main().faultDescription(e));
     }
-    fits_ = std::get<std::array<CurveFit, 4>>(result);
+    fits_ = std::get<std::vector<CurveFit>>(result);
     haveFits_ = true;
     const DataRange r = dataRange(xs, ys);
     range_ = {r.xmin, r.xmax, r.ymin, r.ymax};

@@ -74,7 +74,7 @@ private:
     std::array<double, lastIndex + 1> px_{}, py_{};  // the points, by index
     std::array<bool, lastIndex + 1> stored_{};
     int pointIndex_ = firstPoint;
-    std::array<CurveFit, 4> fits_{};
+    std::vector<CurveFit> fits_;  // those that exist for the points, best first
     bool haveFits_ = false;
     bool dataMode_ = false;
     bool graphRunning_ = false;

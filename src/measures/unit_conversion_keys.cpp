@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "core/numfmt.h"
+#include "core/pasted_number.h"
 #include "measures/unit_conversion.h"
 #include "measures/unit_conversion_window.h"
 #include "rpn/main_window.h"
@@ -151,6 +152,24 @@ void UnitConversionWindow::changeSignKey() {
     showTyping();
 }
 
+// "-" typed in the temperature kind: before a number it starts a negative
+// one (-40 is a temperature), within one it changes the sign as "chs" does.
+void UnitConversionWindow::minusKey() {
+    if (kind_ != Temperature) return;
+    if (!startNew_ && !unitEntryText.empty()) {
+        clickControl("chs");
+        return;
+    }
+    program_.playKeySound();
+    startNew_ = false;
+    hasResult_ = false;
+    control("Num_a").caption.clear();
+    setEntryText("-");
+    showTyping();
+    program_.mainWindow().state.numberKeyed = 1;
+    afterKey();
+}
+
 void UnitConversionWindow::exchangeKey() {
     Control& from = control("Mis1");
     Control& to = control("Mis2");
@@ -192,8 +211,9 @@ void UnitConversionWindow::pasteKey() {
         if (!digits) return refuse();
         setEntryText(*digits);
     } else {
-        if (!beginsWithNumber(*text)) return refuse();
-        const double v = textToNumber(*text);
+        const NumberSeparators sep = program_.separators();
+        if (!beginsWithNumber(*text) && !readWholeNumber(*text, sep)) return refuse();
+        const double v = pastedNumber(*text, sep);
         if (!std::isfinite(v)) return refuse();
         inputValue = v;
         unitEntryText = plainText(v);
@@ -283,6 +303,7 @@ void UnitConversionWindow::keyPress(Event& e) {
     case 'r': clickControl("ric"); break;
     case 'm': clickControl("Sto"); break;
     case 's': clickControl("chs"); break;
+    case '-': minusKey(); break;
     default: break;
     }
 }

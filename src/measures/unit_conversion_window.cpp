@@ -483,6 +483,7 @@ void UnitConversionWindow::showTyping() {
     text += decimals;
     // -0.5 typed: the integer part 0 carries no sign of its own.
     if (!unitEntryText.empty() && unitEntryText[0] == '-' && (text.empty() || text[0] != '-')) text = "-" + text;
+    if (unitEntryText == "-") text = "-";  // the sign typed first, no digit yet
     const bool scientific = program_.mainWindow().state.sciDisplay == 1 ||
                             static_cast<int>(text.size()) + measuresDecimals > 18;
     if (scientific || !std::isfinite(inputValue))

@@ -75,6 +75,7 @@ private:
     void digitKey(int index);
     void backspaceKey();
     void changeSignKey();
+    void minusKey();
     void exchangeKey();
     void copyKey();
     void pasteKey();

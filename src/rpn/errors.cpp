@@ -16,6 +16,17 @@ std::string MainWindow::runtimeErrorText(int number) const {
     }
 }
 
+std::string MainWindow::faultDescription(int number) const {
+    constexpr int firstText = 29000;  // + the run-time error number; 29001 for any other
+    switch (number) {
+    case 5:
+    case 6:
+    case 7:
+    case 11: return program_.text(firstText + number);
+    default: return program_.text(firstText + 1);
+    }
+}
+
 void MainWindow::showError() {
     CalcState& s = state;
     if (s.algebraicMode) return showFormulaError();  // it plays the sound unless it stays silent

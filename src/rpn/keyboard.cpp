@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/numfmt.h"
+#include "core/pasted_number.h"
 #include "rpn/main_window.h"
 #include "shell/about_box.h"
 #include "shell/program.h"
@@ -233,7 +234,7 @@ void MainWindow::pasteX() {
         s.startNewEntry = keepStart;
         return;
     }
-    double value = textToNumber(*text);
+    double value = pastedNumber(*text, program_.separators());
     if (!std::isfinite(value) || namesInfinity(*text)) {
         // Beyond the double range: the overflow the platform's conversion
         // raised, reported as an unforeseen error; X keeps its lifted value.

@@ -170,6 +170,8 @@ public:
     void setRadiansMode(bool radians);
     // The run-time library's text of a run-time error number (5, 6, 11).
     std::string runtimeErrorText(int number) const;
+    // The same failure described in the program's language, from the text table.
+    std::string faultDescription(int number) const;
 
     Program& program() { return program_; }
     // The four user colours on the controls that show them.

@@ -120,6 +120,18 @@ void ScenarioRunner::executeCommand(const Line& line, const std::vector<std::str
         if (!need(1)) return;
         if (!q[1] && w[1] == "none") platform_->clearClipboard();
         else platform_->setClipboardText(w[1]);
+    } else if (cmd == "file") {
+        // file NAME "TEXT" [N]: a file of the data folder holding TEXT, N times
+        // over (a foreign or damaged file for the program to meet).
+        if (!need(2)) return;
+        const auto times = w.size() > 3 ? parseNumber(w[3]) : std::optional<double>(1);
+        if (!times || *times < 0 || *times > 1e7) return fail(line, "file NAME \"TEXT\" [N]");
+        const std::filesystem::path path = platform_->dataDir() / w[1];
+        std::error_code ec;
+        std::filesystem::create_directories(path.parent_path(), ec);
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        for (double n = 0; n < *times; ++n) out << w[2];
+        if (!out) fail(line, "cannot write " + w[1]);
     } else if (cmd == "answer") {
         if (!need(1)) return;
         if (w[1] == "input") {

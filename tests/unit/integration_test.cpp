@@ -79,8 +79,9 @@ TEST(Quadrature, RefusesWhatCannotRun) {
 
 TEST(CurveFit, FourFitsOrderedByR2) {
     const auto result = fitCurves({1, 2, 3}, {1, 3, 5});
-    ASSERT_TRUE((std::holds_alternative<std::array<CurveFit, 4>>(result)));
-    const auto& fits = std::get<std::array<CurveFit, 4>>(result);
+    ASSERT_TRUE((std::holds_alternative<std::vector<CurveFit>>(result)));
+    const auto& fits = std::get<std::vector<CurveFit>>(result);
+    ASSERT_EQ(fits.size(), 4u);
     EXPECT_EQ(fits[0].formula, "-1+2*x");
     EXPECT_DOUBLE_EQ(fits[0].r2, 1);
     const char* kinds[] = {"*x^", "*Lnx", "*e^("};
@@ -91,9 +92,9 @@ TEST(CurveFit, FourFitsOrderedByR2) {
     }
     // A falling line writes its slope with its own sign.
     const auto falling = fitCurves({1, 2}, {3, 2.5});
-    ASSERT_TRUE((std::holds_alternative<std::array<CurveFit, 4>>(falling)));
+    ASSERT_TRUE((std::holds_alternative<std::vector<CurveFit>>(falling)));
     bool found = false;
-    for (const CurveFit& f : std::get<std::array<CurveFit, 4>>(falling)) found = found || f.formula == "3.5-.5*x";
+    for (const CurveFit& f : std::get<std::vector<CurveFit>>(falling)) found = found || f.formula == "3.5-.5*x";
     EXPECT_TRUE(found);
 }
 
@@ -105,8 +106,6 @@ TEST(CurveFit, FailuresAsRunTimeErrors) {
         {{1}, {1}, 6},               // fewer than two points
         {{}, {}, 6},
         {{2, 2}, {1, 3}, 6},         // equal x: 0/0
-        {{1, 2}, {0, 3}, 5},         // logarithm of 0
-        {{-1, 2}, {1, 3}, 5},        // logarithm of a negative x
         {{1, 2}, {4, 4}, 6},         // a horizontal line: r^2 is 0/0
         {{1, 1e200}, {1, 1e200}, 6}, // sums beyond the double range
     };
@@ -114,6 +113,30 @@ TEST(CurveFit, FailuresAsRunTimeErrors) {
         const auto result = fitCurves(c.x, c.y);
         ASSERT_TRUE(std::holds_alternative<FitFailure>(result)) << c.x.size();
         EXPECT_EQ(std::get<FitFailure>(result).runtimeError, c.error) << c.x.size();
+    }
+}
+
+TEST(CurveFit, KindsWithoutTheirLogarithmAreLeftOut) {
+    auto kind = [](const std::string& f) {
+        return f.find("*e^(") != std::string::npos  ? 'e'
+               : f.find("*Lnx") != std::string::npos ? 'l'
+               : f.find("*x^") != std::string::npos  ? 'p'
+                                                     : 'x';
+    };
+    struct Case {
+        std::vector<double> x, y;
+        std::string kinds;  // the kinds in the order of the fits
+    } cases[] = {
+        {{1, 2}, {0, 3}, "xl"},          // y = 0: no exponential, no power
+        {{-1, 2, 4}, {1, 3, 4}, "xe"},   // x < 0: no logarithmic, no power
+        {{0, 1, 2}, {-1, 0, 2}, "x"},    // both: the line alone
+    };
+    for (const Case& c : cases) {
+        const auto result = fitCurves(c.x, c.y);
+        ASSERT_TRUE((std::holds_alternative<std::vector<CurveFit>>(result))) << c.kinds;
+        std::string kinds;
+        for (const CurveFit& f : std::get<std::vector<CurveFit>>(result)) kinds += kind(f.formula);
+        EXPECT_EQ(kinds, c.kinds);
     }
 }
 

@@ -249,11 +249,20 @@ TEST(StateFile, DataFileFixtureRoundTrip)
     ASSERT_TRUE(run.files().saveDataFile(again));
     EXPECT_EQ(readAll(again), f.bytes);
 
-    // A data file cut short: read in part, set aside.
+    // A data file cut short, or whole but with a value that cannot be read:
+    // nothing is loaded, and the user's file keeps its name.
+    run.main().state.X = 8;
     Bytes cut(f.bytes.begin(), f.bytes.begin() + 30 * 25);
     writeAll(path, cut);
-    EXPECT_EQ(run.files().loadDataFile(path), StateFile::DataLoad::Partial);
-    EXPECT_TRUE(fs::exists(run.platform.programDir() / "conti.95d.damaged"));
+    EXPECT_EQ(run.files().loadDataFile(path), StateFile::DataLoad::Failed);
+    Bytes badFlag = f.bytes;
+    badFlag[(35 - 1) * 25] = 42;  // decimals out of range
+    writeAll(path, badFlag);
+    EXPECT_EQ(run.files().loadDataFile(path), StateFile::DataLoad::Failed);
+    EXPECT_EQ(run.main().state.X, 8);
+    EXPECT_FALSE(fs::exists(run.platform.programDir() / "conti.95d.damaged"));
+    EXPECT_TRUE(fs::exists(path));
+    fs::remove(path);
     // A missing file fails with text 4025 and changes nothing.
     run.platform.unreadMessages.clear();
     EXPECT_EQ(run.files().loadDataFile(path), StateFile::DataLoad::Failed);
