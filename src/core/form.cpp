@@ -506,6 +506,7 @@ void Form::load() {
     }
     loaded_ = true;
     fire(EventType::Load, "", -1);
+    if (afterLoad) afterLoad(*this);
 }
 
 void Form::show() {

@@ -205,6 +205,9 @@ public:
     std::string icon;            // image name under resources/
     // The text clipboard for the text boxes' Ctrl+C, Ctrl+X and Ctrl+V (none: no clipboard).
     Platform* clipboard = nullptr;
+    // Runs after every Load, once the controls exist: the program gives them
+    // what follows it rather than the window (the tips in its language).
+    std::function<void(Form&)> afterLoad;
     // The program's input gate (none: the form always takes input).
     InputGate* gate = nullptr;
     // False while another form runs modally: what the user does here is refused.
