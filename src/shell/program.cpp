@@ -83,7 +83,7 @@ bool Program::startUp(bool soundsLater) {
     for (Form* f : forms()) {
         f->clipboard = &platform_;
         f->gate = &gate_;
-        if (f != mainWindow_.get()) f->afterLoad = [this](Form& form) { applyWindowTips(*this, form); };
+        if (f != mainWindow_.get()) f->dressControls = [this](Form& form) { applyWindowTips(*this, form); };
     }
 
     // The splash window paints while the rest is read.

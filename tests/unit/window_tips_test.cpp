@@ -40,9 +40,11 @@ TEST(WindowTips, EveryKeyOfEveryWindowHasATipInEveryLanguage) {
                 // The first line says what the key does; a line of keyboard keys alone is no tip.
                 const std::string what = c->toolTip.substr(0, c->toolTip.find('\n'));
                 EXPECT_FALSE(what.empty()) << menu << ": " << name << " has no tip";
-                if (std::string(menu) == "ita") italian[name] = c->toolTip;
-                else if (name == "Form36.quater(-1)" || name == "Form28.calcola(-1)" || name == "form1.Sveglia(-1)")
+                if (std::string(menu) == "ita") {
+                    italian[name] = c->toolTip;
+                } else if (name == "Form36.quater(-1)" || name == "Form28.calcola(-1)" || name == "form1.Sveglia(-1)") {
                     EXPECT_NE(c->toolTip, italian[name]) << menu << ": " << name << " kept its Italian tip";
+                }
             }
         }
     }
