@@ -544,6 +544,7 @@ void Form::load() {
     }
     loaded_ = true;
     fire(EventType::Load, "", -1);
+    if (dressControls) dressControls(*this);
 }
 
 void Form::show() {
@@ -575,7 +576,10 @@ bool Form::unload() {
     return true;
 }
 
-void Form::activate() { fire(EventType::Activate, "", -1); }
+void Form::activate() {
+    fire(EventType::Activate, "", -1);
+    if (dressControls) dressControls(*this);
+}
 
 void Platform::runModal(Form& form) {
     // The gate is released however the dialog ends.

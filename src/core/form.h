@@ -211,6 +211,10 @@ public:
     std::string icon;            // image name under resources/
     // The text clipboard for the text boxes' Ctrl+C, Ctrl+X and Ctrl+V (none: no clipboard).
     Platform* clipboard = nullptr;
+    // Runs after every Load and Activate, once the controls and the captions a
+    // window sets then exist: the program gives the controls what follows it
+    // rather than the window (the tips in its language).
+    std::function<void(Form&)> dressControls;
     // The program's input gate (none: the form always takes input).
     InputGate* gate = nullptr;
     // False while another form runs modally: what the user does here is refused.

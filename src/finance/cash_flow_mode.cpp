@@ -6,6 +6,7 @@
 #include "core/numfmt.h"
 #include "core/runtime_errors.h"
 #include "finance/cash_flows.h"
+#include "rpn/key_tips.h"
 #include "rpn/main_window.h"
 #include "shell/program.h"
 
@@ -109,7 +110,7 @@ void MainWindow::cashFlowModeKey() {
         resetExponentView();
         showX();
     }
-    keypad.visible = true;
+    keypad.visible = true;    applyKeyTips(program_);
 }
 
 void MainWindow::cashFlowTyping(const std::string& keyText) {

@@ -7,6 +7,7 @@
 #include "core/numfmt.h"
 #include "finance/dates.h"
 #include "finance/calendar_window.h"
+#include "rpn/key_tips.h"
 #include "rpn/main_window.h"
 #include "shell/program.h"
 
@@ -118,7 +119,7 @@ void MainWindow::dateModeKey() {
         showX();
     }
     control("valore_attuale").caption = program_.text(20);
-    keypad.visible = true;
+    keypad.visible = true;    applyKeyTips(program_);
 }
 
 void MainWindow::showCalendarLabel() {

@@ -740,7 +740,10 @@ void FormWindow::syncAll() {
     if (form_.shown && form_.windowState == 1 && !isMinimized()) showMinimized();
     if (form_.shown && form_.windowState == 0 && isMinimized()) showNormal();
 
-    // Focus follows the model.
+    // Focus follows the model. The style draws focus marks only in windows where
+    // the keyboard moved the focus; here the program moves it, and a mouse click
+    // may clear the mark, yet the user must always see where the keys go.
+    if (!testAttribute(Qt::WA_KeyboardFocusChange)) setAttribute(Qt::WA_KeyboardFocusChange);
     if (const Control* f = form_.focused())
         if (QWidget* w = widgetFor(*f))
             if (w->isVisible() && w->isEnabled() && QApplication::focusWidget() != w) w->setFocus(Qt::OtherFocusReason);

@@ -284,6 +284,7 @@ std::optional<std::string> GuiDriver::property(Form& form, const std::string& co
             // Whether it shows when its window does, as the model tells it.
             if (prop == "visible") return flag(w->isVisibleTo(w->window()));
             if (prop == "enabled") return flag(w->isEnabled());
+            if (prop == "tooltip") return w->toolTip().toStdString();
         }
     } else if (QWidget* win = binding_.window(form); win && (prop == "visible" || prop == "shown")) {
         return flag(win->isVisible());

@@ -85,6 +85,7 @@ constexpr Tip tips[] = {
     {"piccolo", -1, 0, 20057, "q"},
     {"ingrandisci", -1, 0, 20058, ""},
     {"ferma", -1, 0, 20124, ""},
+    {"Sveglia", -1, 0, 27067, ""},
     // Algebraic keypad: keys that insert text are reached by typing that text.
     {"command3", -2, 9, 20001, "#"},
     {"command3", 10, 0, 20002, ","},
@@ -126,6 +127,29 @@ constexpr Tip tips[] = {
     {"reg_cos", -1, 0, 20110, ""},
 };
 
+// Keys that do something else in date mode (`dateMode`) or in cash-flow mode:
+// their tips follow the mode. `more` adds keyboard keys by language (it, en, de, es).
+struct ModeTip {
+    const char* name;
+    int index;
+    bool cashFlow;  // false: date mode
+    int textId;
+    const char* keys;
+    const char* more[4];
+};
+
+constexpr ModeTip modeTips[] = {
+    {"numero_periodi", -1, false, 27090, "d", {"", "", "", ""}},
+    {"numero_periodi", -1, true, 27091, "d", {"", "", "", ""}},
+    {"valore_attuale", -1, true, 27092, "v", {"", ", p", ", e", ""}},
+    {"valore_futuro", -1, true, 27093, "i", {"", "", "", ""}},
+    {"anticipati", -1, true, 27094, "", {"", "", "", ""}},
+    {"tasto", 8, true, 27095, "", {"", "", "", ""}},
+    {"tasto", 10, true, 27096, "", {"", "b", "b, k", "b"}},
+    {"tasto", 12, true, 27097, "", {"", "", "", ""}},
+    {"Stampa", -1, true, 27098, "", {"", "", "", ""}},
+};
+
 // The functions of the algebraic keypad, `funzione` 0 to 32 in order, are typed by their names.
 constexpr int functionTexts[33] = {20060, 20061, 20062, 20063, 20064, 20065, 20066, 20067, 20068, 20069, 20070,
                                    20071, 20072, 20073, 20074, 20075, 20076, 20077, 20078, 20079, 20080, 20081,
@@ -160,13 +184,17 @@ std::string keysOf(const Program& program, const char* pattern, const Control& k
 }
 
 void setTip(Program& program, Control& key, int textId, const char* pattern) {
-    std::string tip = program.text(textId);
-    std::string keys = keysOf(program, pattern, key);
-    if (!keys.empty()) tip += "\n" + program.text(keyboardText) + ": " + keys;
-    key.toolTip = tip;
+    key.toolTip = keyTip(program, textId, pattern, key);
 }
 
 }  // namespace
+
+std::string keyTip(const Program& program, int textId, const std::string& pattern, const Control& key) {
+    std::string tip = program.text(textId);
+    std::string keys = keysOf(program, pattern.c_str(), key);
+    if (!keys.empty()) tip += "\n" + program.text(keyboardText) + ": " + keys;
+    return tip;
+}
 
 void applyKeyTips(Program& program) {
     MainWindow& f = program.mainWindow();
@@ -180,6 +208,17 @@ void applyKeyTips(Program& program) {
     }
     for (int i = 0; i < 33; ++i)
         if (Control* c = f.find("funzione", i)) setTip(program, *c, functionTexts[i], "@");
+    if (!f.state.dateMode && !f.state.cashFlowMode) return;
+    const int language = program.languageOffset / 200;
+    for (const ModeTip& t : modeTips) {
+        if (t.cashFlow != (f.state.cashFlowMode != 0)) continue;
+        Control* c = f.find(t.name, t.index);
+        if (!c) continue;
+        std::string keys = t.keys;
+        const std::string more = language >= 0 && language < 4 ? t.more[language] : "";
+        keys += keys.empty() && more.rfind(", ", 0) == 0 ? more.substr(2) : more;
+        c->toolTip = keyTip(program, t.textId, keys, *c);
+    }
 }
 
 }  // namespace nubo

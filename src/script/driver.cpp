@@ -56,6 +56,7 @@ std::optional<std::string> modelProperty(Form& form, const std::string& control,
         if (prop == "fontsize") return std::to_string(c->font.size);
         if (prop == "default") return flag(c->isDefault);
         if (prop == "cancel") return flag(c->isCancel);
+        if (prop == "tooltip") return c->toolTip;
         if (prop == "focused") {
             const Control* f = form.focused();
             return flag(f == c);

@@ -3,6 +3,7 @@
 #include "rpn/key_tips.h"
 #include "rpn/main_window.h"
 #include "shell/program.h"
+#include "shell/window_tips.h"
 
 namespace nubo {
 
@@ -62,6 +63,8 @@ void applyLanguage(Program& program) {
     }
     if (f.state.cashFlowMode) f.showCashFlowCaptions();
     applyKeyTips(program);
+    for (Form* form : program.forms())
+        if (form != &program.mainForm() && form->loaded()) applyWindowTips(program, *form);
     if (f.state.dateMode) {
         f.control("numero_periodi").caption = program.text(67);
         f.showCalendarLabel();

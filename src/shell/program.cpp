@@ -26,6 +26,7 @@
 #include "shell/colour_chooser.h"
 #include "shell/about_box.h"
 #include "shell/splash_window.h"
+#include "shell/window_tips.h"
 
 #include <algorithm>
 
@@ -91,6 +92,7 @@ bool Program::startUp(bool soundsLater) {
     for (Form* f : forms()) {
         f->clipboard = &platform_;
         f->gate = &gate_;
+        if (f != mainWindow_.get()) f->dressControls = [this](Form& form) { applyWindowTips(*this, form); };
     }
 
     // The splash window paints while the rest is read.
