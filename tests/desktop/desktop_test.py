@@ -440,17 +440,13 @@ ROWS = [
      [("open", "complex"), ("near", "complex")]),
     ("notes window opens near the main window",
      [("open", "notes"), ("near", "notes")]),
-]
-
-# Rows whose behaviour is still being built; run with --pending.
-PENDING = [
     ("equations: Tab moves a to b to c and selects the text",
      [("open", "equations"), ("type", "1"), ("key", "Tab"), ("type", "2"), ("key", "Tab"), ("type", "3"),
       ("field", "3"), ("click", "equations.Text2"), ("field", "2")]),
     ("matrices: Tab runs along rows a0, b0, c0, then row 1",
      [("open", "matrices"), ("type", "1"), ("key", "Tab"), ("type", "2"), ("key", "Tab"), ("type", "3"),
-      ("key", "Tab"), ("type", "4"), ("click", "matrices.vettz(0)"), ("field", "3"),
-      ("click", "matrices.vettx(1)"), ("field", "4")]),
+      ("key", "Tab"), ("type", "4"), ("click", "matrices.vettz(0)"), ("field", "3.00"),
+      ("click", "matrices.vettx(1)"), ("field", "4.00")]),
     ("equations: Enter presses calcola",
      [("open", "equations"), ("type", "-4"), ("key", "Tab"), ("type", "0"), ("key", "Tab"), ("type", "1"),
       ("key", "Return"), ("copyholds", "equations.copia_tutte", "2")]),
@@ -460,6 +456,10 @@ PENDING = [
     ("equations: Escape closes it and the main window takes the keys again",
      [("open", "equations"), ("key", "Escape"), ("closed", "equations"), ("running",), ("active", "main"),
       ("type", "7"), ("mainx", " 7")], FRESH),
+]
+
+# Rows whose behaviour is still being built; run with --pending.
+PENDING = [
 ]
 
 
