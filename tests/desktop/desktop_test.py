@@ -355,44 +355,33 @@ class Nubo:
 
 
 # Steps: (verb, argument...). Verbs that act: open, click, dblclick, type,
-# key, clipboard, wait, box (click a key, answer the message box it raises). Verbs that check: active, field, mainx, copyholds,
-# closed, running, file, near.
+# key, clipboard, wait, box (click a key, answer the message box it raises).
+# Verbs that check: active, field, mainx, copyholds, closed, running, file, near.
+STEPS = {
+    "open": Nubo.open,
+    "click": Nubo.click,
+    "dblclick": lambda nubo, target: nubo.click(target, repeat=2),
+    "type": lambda nubo, text: Nubo.type(text),
+    "key": lambda nubo, *keys: Nubo.key(*keys),
+    "clipboard": lambda nubo, text: Nubo.set_clipboard(text),
+    "wait": Nubo.wait_window,
+    "box": Nubo.answer_box,
+    "active": Nubo.expect_active,
+    "field": Nubo.expect_field,
+    "copyholds": Nubo.expect_copy_holds,
+    "mainx": Nubo.expect_main_x,
+    "closed": Nubo.expect_closed,
+    "running": Nubo.expect_running,
+    "file": Nubo.expect_file,
+    "near": Nubo.expect_near,
+}
+
+
 def do_step(nubo, step):
     verb, *args = step
-    if verb == "open":
-        nubo.open(args[0])
-    elif verb == "click":
-        nubo.click(args[0])
-    elif verb == "dblclick":
-        nubo.click(args[0], repeat=2)
-    elif verb == "type":
-        nubo.type(args[0])
-    elif verb == "key":
-        nubo.key(*args)
-    elif verb == "clipboard":
-        nubo.set_clipboard(args[0])
-    elif verb == "active":
-        nubo.expect_active(args[0])
-    elif verb == "field":
-        nubo.expect_field(args[0])
-    elif verb == "copyholds":
-        nubo.expect_copy_holds(args[0], args[1])
-    elif verb == "mainx":
-        nubo.expect_main_x(args[0])
-    elif verb == "closed":
-        nubo.expect_closed(args[0])
-    elif verb == "running":
-        nubo.expect_running()
-    elif verb == "file":
-        nubo.expect_file(args[0], args[1])
-    elif verb == "near":
-        nubo.expect_near(args[0])
-    elif verb == "box":
-        nubo.answer_box(args[0], args[1])
-    elif verb == "wait":
-        nubo.wait_window(args[0])
-    else:
+    if verb not in STEPS:
         raise ValueError(f"unknown step {verb!r}")
+    STEPS[verb](nubo, *args)
 
 
 def opens_focused(key, digit="3"):
