@@ -1,6 +1,9 @@
 // "&Amm" of the main window: the repayment plan shown in the table window,
 // printed or written as CSV, after the choices of the output dialog.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "core/numfmt.h"
 #include "finance/amortization.h"
@@ -44,6 +47,13 @@ void MainWindow::amortizationKey() {
 void MainWindow::drawTableRows(TabPage& page) {
     if (output.tableKind == 0) drawAmortizationRows(page);
     else drawCashFlowRows(page);
+}
+
+int MainWindow::tableRowCount() const {
+    constexpr double mostRows = std::numeric_limits<int16_t>::max();
+    if (output.tableKind != 0) return cashFlowRowCount();
+    const double n = std::floor(state.n);
+    return std::isfinite(n) ? static_cast<int>(std::clamp(n, 0.0, mostRows)) : 0;
 }
 
 void MainWindow::drawAmortizationRows(TabPage& page) {

@@ -76,6 +76,13 @@ bool listRow(const CalcState& s, bool dated, int k) {
 }
 }  // namespace
 
+int MainWindow::cashFlowRowCount() const {
+    const bool dated = listDated(state);
+    int k = 0;
+    while (listRow(state, dated, k + 1)) ++k;
+    return k;
+}
+
 void MainWindow::drawCashFlowRows(TabPage& page) {
     const CalcState& s = state;
     const bool dated = listDated(s);

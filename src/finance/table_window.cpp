@@ -1,5 +1,6 @@
 #include "finance/table_window.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "finance/output_dialog.h"
@@ -12,6 +13,10 @@ namespace {
 constexpr const char* sheet = "foglio";
 constexpr int barWidth = 255;
 constexpr int closeWidth = 1215, closeHeight = 375, closeTop = 60;
+// The bar's end for tables that fit it: rows 328 to 348 show there.
+constexpr int usualBarEnd = 32700;
+// The last row shown is the bar's value, in rows, and this many more.
+constexpr int lastRowAfterBar = 21;
 // Rows one notch of the wheel scrolls, as text scrolls on the desktop.
 constexpr int wheelRows = 3;
 }  // namespace
@@ -39,7 +44,7 @@ void TableWindow::build() {
         control("chiudi").caption = program_.text(14001);
         Control& b = control("verticale");
         b.min = 1;
-        b.max = 32700;
+        b.max = usualBarEnd;
         b.smallChange = 100;
         b.largeChange = 2000;
         b.value = 1;
@@ -78,7 +83,11 @@ void TableWindow::build() {
 
 void TableWindow::open() {
     if (!loaded()) load();
-    control("verticale").value = 1;
+    // A row a hundred steps of the bar, as always; a table too long for the
+    // bar's usual end gets a longer bar, so that its last row can be reached.
+    Control& bar = control("verticale");
+    bar.max = std::max(usualBarEnd, (program_.mainWindow().tableRowCount() - lastRowAfterBar) * bar.smallChange);
+    bar.value = 1;
     show();
     requestActivation();
     // The plan is drawn as after a move of the bar; the list from its first twenty rows.

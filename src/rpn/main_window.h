@@ -129,6 +129,9 @@ public:
     void amortizationKey();
     // The rows under the table window's heading: the plan or the cash flows.
     void drawTableRows(TabPage& page);
+    // How many rows the table window's plan or list has (at most what a row
+    // number of the output settings holds).
+    int tableRowCount() const;
 
     // Cash-flow mode.
     void cashFlowModeKey();
@@ -235,6 +238,7 @@ private:
     void advanceFlow();
     void drawAmortizationRows(TabPage& page);
     void drawCashFlowRows(TabPage& page);
+    int cashFlowRowCount() const;
     void printAmortization();
     void printCashFlows();
     void writeAmortizationCsv();
