@@ -61,6 +61,8 @@ void applyLanguage(Program& program) {
         else f.control(c.name, c.index).caption = text;
     }
     if (f.state.cashFlowMode) f.showCashFlowCaptions();
+    // The keyboard list stays open beside the main window: it follows at once.
+    program.keyboardListLanguageChanged();
     applyKeyTips(program);
     if (f.state.dateMode) {
         f.control("numero_periodi").caption = program.text(67);

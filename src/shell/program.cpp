@@ -179,6 +179,9 @@ void Program::writeSettings(std::initializer_list<int> records) {
 
 bool Program::keyboardListShown() { return keyboardListWindow_->loaded() && keyboardListWindow_->shown; }
 void Program::toggleKeyboardListCompact() { keyboardListWindow_->toggleCompact(); }
+void Program::keyboardListLanguageChanged() {
+    if (keyboardListWindow_ && keyboardListWindow_->loaded()) keyboardListWindow_->showListForLanguage();
+}
 
 void Program::openHelp() {
     // Italian help for Italian, the English help for the other languages.

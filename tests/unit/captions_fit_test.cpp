@@ -10,6 +10,7 @@
 #include "offscreen_program.h"
 #include "qt/binding.h"
 #include "qt/widget_style.h"
+#include "finance/table_window.h"
 #include "rpn/main_window.h"
 #include "shell/program.h"
 
@@ -52,6 +53,20 @@ std::string misfit(const Control& c, const QtBinding& binding) {
     return {};
 }
 
+// Texts drawn on a picture box that run past its right edge.
+std::vector<std::string> drawnPastEdge(const Control& box, const QtBinding& binding) {
+    std::vector<std::string> cut;
+    for (const DrawOp& op : box.drawing) {
+        if (op.kind != DrawOp::Text) continue;
+        QFontMetrics metrics(toQFont(op.font, binding));
+        const QString text = QString::fromStdString(op.text);
+        const int right = op.x2 > op.x1 ? binding.toPixels(op.x2)
+                                        : binding.toPixels(op.x1) + metrics.horizontalAdvance(text);
+        if (right > binding.toPixels(box.width)) cut.push_back(op.text);
+    }
+    return cut;
+}
+
 bool hasCaption(ControlKind kind) {
     return kind == ControlKind::CommandButton || kind == ControlKind::Label || kind == ControlKind::CheckBox ||
            kind == ControlKind::OptionButton || kind == ControlKind::Frame;
@@ -65,8 +80,23 @@ TEST(CaptionsFit, EveryCaptionOfEveryWindowInEveryLanguage) {
     ASSERT_TRUE(program.startUp());
     QtBinding binding(program);
     MainWindow& f = program.mainWindow();
+    // A plan and a list of movements for the table window to draw.
+    f.state.n = 12;
+    f.state.i = 1;
+    f.state.PV = 1000;
+    f.state.PMT = -88.85;
+    f.state.flowDate[1] = 1.012023;
+    f.state.flowAmount[1] = -1000;
+    f.state.flowDate[2] = 1.012024;
+    f.state.flowAmount[2] = 1100;
     for (const char* menu : {"ita", "eng", "deu", "spa"}) {
         f.clickMenu(menu);
+        for (int kind : {0, 1}) {
+            f.output.tableKind = static_cast<int16_t>(kind);
+            program.tableWindow().open();
+            for (const std::string& text : drawnPastEdge(program.tableWindow().control("foglio"), binding))
+                ADD_FAILURE() << menu << ": table " << kind << " cuts \"" << text << "\"";
+        }
         for (Form* form : program.forms()) {
             if (form->name() == "Form2") continue;  // the splash window draws its own picture
             if (!form->loaded()) form->load();

@@ -71,6 +71,13 @@ std::string answeredMessage(Action action) {
     return text;
 }
 
+TabPage twoRows() {
+    TabPage page;
+    page.newLine().at(1, "1").endingIn(12, "100,00");
+    page.newLine().at(1, "2").endingIn(12, "200,00");
+    return page;
+}
+
 }  // namespace
 
 TEST(MediaPlugin, WithoutThePluginTheCalculatorWorksSilentlyAndPrintingSaysWhy) {
@@ -105,7 +112,7 @@ TEST(MediaPlugin, WithoutThePluginTheCalculatorWorksSilentlyAndPrintingSaysWhy) 
     // Printing tells why, naming the file looked for, in the program's language.
     bool printed = true;
     const std::string message =
-        answeredMessage([&] { printed = platform.printText("Piano", {"1  100,00", "2  200,00"}); });
+        answeredMessage([&] { printed = platform.printText("Piano", twoRows()); });
     EXPECT_FALSE(printed);
     ASSERT_FALSE(program.text(QtPlatform::cannotPrintText).empty());
     EXPECT_EQ(message.rfind(program.text(QtPlatform::cannotPrintText), 0), 0u) << message;
@@ -123,7 +130,7 @@ TEST(MediaPlugin, TheBuildFoldersPluginPrintsToPdfWithoutAPrinter) {
     EXPECT_TRUE(mapped("libQt6PrintSupport"));
     bool printed = false;
     const std::string message =
-        answeredMessage([&] { printed = platform.printText("Piano 1/2", {"1  100,00", "2  200,00"}); });
+        answeredMessage([&] { printed = platform.printText("Piano 1/2", twoRows()); });
     EXPECT_TRUE(printed) << message;
     if (message.find("PDF") != std::string::npos) {
         // No printer here: the document is kept in the program folder.
