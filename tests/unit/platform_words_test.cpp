@@ -24,7 +24,7 @@ namespace {
 template <typename Ask>
 std::vector<std::string> buttonWords(Ask ask) {
     std::vector<std::string> words;
-    QTimer::singleShot(0, [&words] {
+    QTimer::singleShot(50, [&words] {
         QWidget* box = QApplication::activeModalWidget();
         if (!box) return;
         for (QPushButton* b : box->findChildren<QPushButton*>())
@@ -55,6 +55,7 @@ TEST(PlatformWords, MessageAndInputBoxButtonsFollowTheProgramsLanguage) {
     };
     for (const Case& c : cases) {
         program.mainWindow().clickMenu(c.menu);
+        ASSERT_FALSE(platform.text(platformText::yes).empty()) << c.menu;
         EXPECT_EQ(buttonWords([&] { platform.messageBox("?", MsgButtons::YesNoCancel, MsgIcon::Question, "t"); }),
                   c.yesNoCancel)
             << c.menu;
