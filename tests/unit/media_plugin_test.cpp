@@ -173,6 +173,10 @@ struct PrintingProgram {
         program.startUp();
         binding.sync();
     }
+    ~PrintingProgram() {
+        program.shutDown();
+        binding.sync();
+    }
 
     // Clicks `key` of the main window, answers the output dialog with "&Stampa"
     // and the message that follows; the text of the PDF as laid out on the page,
@@ -253,8 +257,12 @@ TEST(PrintedPage, EveryRowOfATwelveRowPlanStaysOnOneLine) {
     for (int k = 1; k <= 12; ++k) {
         const auto words = wordsOf(lineStarting(text, std::to_string(k)));
         ASSERT_EQ(words.size(), 4u) << "row " << k << ":\n" << text;
-        if (k == 1) EXPECT_EQ(digitsOf(words[1] + words[2] + words[3]), "7885" "1000" "92115");
-        if (k == 12) EXPECT_EQ(digitsOf(words[1] + words[2] + words[3]), "100002" "6618" "002");
+        if (k == 1) {
+            EXPECT_EQ(digitsOf(words[1] + words[2] + words[3]), "7885" "1000" "92115");
+        }
+        if (k == 12) {
+            EXPECT_EQ(digitsOf(words[1] + words[2] + words[3]), "100002" "6618" "002");
+        }
     }
 }
 
