@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev qt6-base-dev qt6-multimedia-dev
-          fonts-liberation2 libfontconfig-dev libxcb-damage0-dev
+          fonts-liberation2 libfontconfig-dev libxcb-damage0-dev poppler-utils
           python3 xvfb openbox xdotool xclip)
 
 missing=()

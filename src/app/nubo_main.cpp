@@ -69,7 +69,6 @@ int main(int argc, char** argv) {
     nubo::QtPlatform platform;
     nubo::Program program(platform);
     nubo::QtBinding binding(program);
-    platform.setTexts([&program](int id) { return program.text(id); });
     platform.setModalRunner([&binding](nubo::Form& form) { binding.runModal(form); });
     platform.setAfterChange([&binding] { binding.sync(); });
     platform.setBeforeProcessEvents([&binding] { binding.sync(); });

@@ -168,6 +168,7 @@ void ComplexWindow::applyCaptions() {
     control("ric").caption = p.text(13);
     control("entra").caption = p.text(90);
     control("esci").caption = p.text(91);
+    control("giu").caption = p.text(10014);
     control("ultimo").caption = p.text(15);
     control("Option1").caption = p.text(24001);
     control("Option2").caption = p.text(24002);

@@ -94,7 +94,8 @@ void HeadlessPlatform::showModal(Form& form) {
 
 void HeadlessPlatform::setAlwaysOnTop(Form& form, bool onTop) { form.alwaysOnTop = onTop; }
 
-bool HeadlessPlatform::printText(const std::string& title, const std::vector<std::string>& lines) {
+bool HeadlessPlatform::printText(const std::string& title, const TabPage& page) {
+    const std::vector<std::string> lines = page.plainLines();
     printed.push_back(title);
     printed.insert(printed.end(), lines.begin(), lines.end());
     return true;

@@ -35,7 +35,7 @@ public:
                                         const std::string& initial) override;
     void showModal(Form& form) override;
     void setAlwaysOnTop(Form& form, bool onTop) override;
-    bool printText(const std::string& title, const std::vector<std::string>& lines) override;
+    bool printText(const std::string& title, const TabPage& page) override;
     DateTime now() override;
     void processEvents() override;
     RegionalSettings regional() override { return region; }

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/numfmt.h"
+#include "core/tab_page.h"
 
 namespace nubo {
 
@@ -39,9 +41,23 @@ struct RegionalSettings {
     std::string timeSeparator = ":";
 };
 
+// Words the platform shows itself (buttons of its boxes, its own messages),
+// by their base id in the program's text table.
+namespace platformText {
+constexpr int yes = 28001, no = 28002, cancel = 28003, ok = 28004, retry = 28005;
+constexpr int savedAsPdf = 28006, printFailedSavedAsPdf = 28007, notSavedAsPdf = 28008,
+              printFailedNotSavedAsPdf = 28009, helpTitle = 28010;
+}  // namespace platformText
+
 class Platform {
 public:
     virtual ~Platform() = default;
+
+    // The program's texts in its current language, by base id, for the words
+    // the platform shows itself. Without them text() is empty and the caller
+    // falls back to its own words.
+    void setTexts(std::function<std::string(int)> texts) { texts_ = std::move(texts); }
+    std::string text(int baseId) const { return texts_ ? texts_(baseId) : std::string(); }
 
     // Folder of the settings, state, formula-page and rate files and of the
     // sound files. Exists when returned.
@@ -85,9 +101,10 @@ public:
     // Keeps the window of `form` above all ordinary windows, or puts it back among them.
     virtual void setAlwaysOnTop(Form& form, bool onTop) = 0;
 
-    // Prints lines of text as one document on the default printer. Returns
-    // false when nothing could be printed; the platform has told the user.
-    virtual bool printText(const std::string& title, const std::vector<std::string>& lines) = 0;
+    // Prints a page of text in character cells as one document on the default
+    // printer, each line on one printed line. Returns false when nothing could
+    // be printed; the platform has told the user.
+    virtual bool printText(const std::string& title, const TabPage& page) = 0;
 
     // Local date and time now.
     virtual DateTime now() = 0;
@@ -112,6 +129,7 @@ public:
     // written (the caller tells the user).
     virtual bool savePicture(const Form& form, const Control& box, const std::filesystem::path& file) = 0;
 protected:
+    std::function<std::string(int)> texts_;
     // The platform's part of runModal: shows the form and waits until it hides.
     virtual void showModal(Form& form) = 0;
 };

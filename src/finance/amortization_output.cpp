@@ -8,7 +8,7 @@
 #include "core/numfmt.h"
 #include "finance/amortization.h"
 #include "finance/csv_export.h"
-#include "finance/tab_page.h"
+#include "core/tab_page.h"
 #include "finance/table_window.h"
 #include "rpn/main_window.h"
 #include "shell/program.h"
@@ -127,7 +127,7 @@ void MainWindow::printAmortization() {
         }
     }
     program_.platform().setMousePointer(MousePointer::Hourglass);
-    program_.platform().printText(program_.text(14000), page.plainLines());
+    program_.platform().printText(program_.text(14000), page);
     program_.platform().setMousePointer(MousePointer::Default);
     if (missing) showError();
     if (failure) reportRuntimeError(failure);

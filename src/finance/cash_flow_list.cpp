@@ -8,7 +8,7 @@
 #include "core/runtime_errors.h"
 #include "finance/cash_flows.h"
 #include "finance/csv_export.h"
-#include "finance/tab_page.h"
+#include "core/tab_page.h"
 #include "finance/table_window.h"
 #include "rpn/main_window.h"
 #include "shell/program.h"
@@ -131,7 +131,7 @@ void MainWindow::printCashFlows() {
     if (rate != 0) page.newLine().at(40, program_.text(134) + numberToText(rate) + " %");
     Platform& p = program_.platform();
     p.setMousePointer(MousePointer::Hourglass);
-    p.printText(program_.text(142), page.plainLines());
+    p.printText(program_.text(142), page);
     p.setMousePointer(MousePointer::Default);
     if (!rateOk) reportRuntimeError(runtime::overflow);
 }

@@ -26,17 +26,17 @@ TableWindow::TableWindow(Program& program, OutputSettings& settings)
     fixedBorder = true;
     minButton = false;
     maxButton = false;
-    width = 7470;
+    width = 8070;
     height = 6285;
     buildWhenFirstLoaded([this] { build(); });
 }
 
 void TableWindow::build() {
-    Control& paper = add(ControlKind::PictureBox, sheet, -1, 0, 0, 7080, clientHeight());
+    Control& paper = add(ControlKind::PictureBox, sheet, -1, 0, 0, 7680, clientHeight());
     paper.backColour = colourWindow;
     paper.tabStop = false;
     add(ControlKind::CommandButton, "chiudi", -1, 5400, closeTop, closeWidth, closeHeight).isCancel = true;
-    Control& bar = add(ControlKind::ScrollBar, "verticale", -1, 7080, 0, barWidth, clientHeight());
+    Control& bar = add(ControlKind::ScrollBar, "verticale", -1, 7680, 0, barWidth, clientHeight());
     bar.horizontal = false;
 
     on(EventType::Load, "", [this](Event&) {
@@ -117,9 +117,11 @@ void TableWindow::drawTableHeading(TabPage& page, int kind) {
     else caption = program_.text(14000);
     page.newLine().at(16, settings_.printHeading, true, true);
     const bool plan = kind == 0;
-    width = plan ? 7470 : 6100;
+    // The plan is 600 twips wider than first drawn, so that the longest
+    // translation of the last column's heading ("KAPITAL RESTBESTAND") is whole.
+    width = plan ? 8070 : 6100;
     height = plan ? 6285 : 6300;
-    control("verticale").left = plan ? 7080 : 5700;
+    control("verticale").left = plan ? 7680 : 5700;
     control("verticale").height = clientHeight();
     control("chiudi").left = plan ? 5400 : 4000;
     control(sheet).width = control("verticale").left;

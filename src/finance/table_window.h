@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/form.h"
-#include "finance/tab_page.h"
+#include "core/tab_page.h"
 
 namespace nubo {
 

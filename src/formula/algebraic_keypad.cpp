@@ -293,7 +293,7 @@ void MainWindow::equalsKey() {
     formula_->phaseBarActive = false;
     setFocus("display");
     if (formula_->stopRequested) {
-        result.caption = "interrotto";
+        result.caption = program_.text(28017);
         formula_->stopRequested = false;
         return;
     }

@@ -19,6 +19,7 @@ namespace {
 constexpr int textClearAll = 1100, textShow = 1101, textInterrupt = 1102, textNext = 1103, textMorePrecision = 1104,
               textExit = 1105, textOverlap = 1106, textDegrees = 1134, textRadians = 1135;
 constexpr int textUnforeseen = 11502, textError = 11501;
+constexpr int textInterrupted = 28017, textGraphMode = 28018;
 constexpr int textGraphsTitle = 23206, textPlotSaved = 23204, textPlotNotSaved = 23205;
 constexpr double zeroTolerance = 1e-8, smallestStep = 1e-14, searchStep = 0.1;
 constexpr int circleRadius = 25;
@@ -183,7 +184,8 @@ void GraphWindow::setCaptions() {
                                                     {"prossima", textNext}, {"precis", textMorePrecision},
                                                     {"chiudi", textExit}, {"Check1", textOverlap}};
     for (auto [name, id] : captions) control(name).caption = program_.text(id);
-    if (control("interrompi").caption != "interrotto") control("interrompi").caption = program_.text(textInterrupt);
+    if (!interruptShown_) control("interrompi").caption = program_.text(textInterrupt);
+    else control("interrompi").caption = program_.text(textInterrupted);
     caption = program_.text(textGraphsTitle);
 }
 
@@ -240,6 +242,7 @@ void GraphWindow::showMostra() {
     if (nextZeroRequested_) return zeroSearch(true);
     control("interrompi").caption = program_.text(textInterrupt);
     const bool overlap = control("Check1").value != 0;
+    interruptShown_ = false;
     if (!overlap) clearPlot();
     if (dataMode_) return fitPoints();
     if (!overlap || !haveRange_) readRange();
@@ -304,7 +307,8 @@ bool GraphWindow::interrupted(Outcome& outcome) {
         return true;
     }
     if (!graphInterrupted_) return false;
-    control("interrompi").caption = "interrotto";
+    control("interrompi").caption = program_.text(textInterrupted);
+    interruptShown_ = true;
     graphInterrupted_ = false;
     outcome = Outcome::Interrupted;
     return true;
@@ -520,7 +524,7 @@ void GraphWindow::showLayout(bool pointEntry) {
     control("Label1").caption = d ? "prec." : "x(min)";
     control("Label2").caption = d ? "x" : "x(max)";
     control("Label4").caption = d ? "y" : "y(max)";
-    control("appross").caption = d ? "graf." : "?&f(x)";
+    control("appross").caption = d ? program_.text(textGraphMode) : "?&f(x)";
 }
 
 // Unloading discards what the user and the computations left in the controls,
@@ -535,6 +539,7 @@ void GraphWindow::restoreDesign() {
     control("Check1").value = 0;
     control("precis").value = 0;
     control("interrompi").caption = program_.text(textInterrupt);
+    interruptShown_ = false;
 }
 
 void GraphWindow::showPoint() {

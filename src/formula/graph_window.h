@@ -81,6 +81,7 @@ private:
     bool evaluating_ = false;
     bool nextZeroRequested_ = false;
     bool graphInterrupted_ = false;
+    bool interruptShown_ = false;  // "interrompi" reads "interrotto" until the next plot
     bool pointFailed_ = false;
     bool skipZeroAtStart_ = false;  // the search stopped on a zero it has reported
     double zeroX_ = 0;              // where the zero search stopped

@@ -16,6 +16,7 @@ namespace nubo {
 namespace {
 
 constexpr int textCompute = 94, textExit = 91, textNumerical = 95, textPrecision = 96;
+constexpr int textGaussian = 28019;
 constexpr int textDegrees = 10007, textRadians = 10008;
 constexpr int textUnforeseen = 11502, textError = 11501;
 // Texts of this dialog.
@@ -51,7 +52,7 @@ void IntegrationDialog::build() {
     add(ControlKind::TextBox, "intervallo", -1, 330, 735, 1830, 285);
     add(ControlKind::Label, "Label6", -1, 90, 135, 1000, 255, "Precisione").visible = false;
     add(ControlKind::Frame, "scelta", -1, 90, 1080, 2070, 930);
-    add(ControlKind::OptionButton, "Option1", -1, 150, 180, 1800, 255, "Gaussiana", "scelta").value = 1;
+    add(ControlKind::OptionButton, "Option1", -1, 150, 180, 1800, 255, "", "scelta").value = 1;
     add(ControlKind::OptionButton, "Option2", -1, 150, 420, 1800, 255, "Simpson", "scelta");
     add(ControlKind::OptionButton, "Option3", -1, 150, 660, 1800, 255, "numerico", "scelta");
     Control& unit = add(ControlKind::TextBox, "Text1", -1, 90, lowerTop, 2070, 285);
@@ -114,6 +115,7 @@ void IntegrationDialog::setCaptions() {
     caption = program_.text(derivativeMode_ ? textDerivativeTitle : textIntegralTitle);
     if (!integrationRunning_) control("coeff_ok").caption = program_.text(textCompute);
     control("esci").caption = program_.text(textExit);
+    control("Option1").caption = program_.text(textGaussian);
     control("Option3").caption = program_.text(textNumerical);
     control("Label6").caption = program_.text(textPrecision);
     const std::string unit = program_.text(main().state.radiansMode ? textRadians : textDegrees);

@@ -19,7 +19,7 @@ constexpr int solutionWidth = 1500;
 constexpr int windowClientWidth = 4860, windowClientHeight = 2700;
 const char* const boxNames[4] = {"vettx", "vetty", "vettz", "vettd"};
 const char* const solutionNames[3] = {"stacvx", "stacvy", "stacvz"};
-const char* const singularText = "Determinante nullo";
+constexpr int singularText = 28016;  // "Determinante nullo"
 const char* const stateFileName = "nubo.mcd";
 
 const Column3& column(const LinearSystem& s, std::size_t c) {
@@ -87,6 +87,7 @@ void LinearSystemWindow::build() {
         control("cancel_m").caption = program_.text(10002);
         control("esci").caption = program_.text(10006);
         control("determinante").caption = program_.text(10011);
+        caption = program_.text(28013);
         fields_.captionClipboardMenu();
         program_.applyAlwaysOnTop(*this);
     });
@@ -140,7 +141,7 @@ void LinearSystemWindow::solve() {
         return fields_.reportRuntimeError(runtime::overflow);
     systemDeterminant = s.determinant;
     if (s.singular) {
-        control("stacvx", 1).caption = singularText;
+        control("stacvx", 1).caption = program_.text(singularText);
         return;
     }
     systemSolution = s.xyz;

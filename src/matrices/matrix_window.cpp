@@ -17,7 +17,7 @@ constexpr int cellWidth = 1380, boxHeight = 315, rowPitch = 360;
 constexpr int frameWidth = 4455, keyHeight = 315;
 const char* const columnBoxes[3] = {"vettx", "vetty", "vettz"};
 const char* const columnRows[3] = {"stacvx", "stacvy", "stacvz"};
-const char* const singularText = "Determinante nullo";
+constexpr int singularText = 28016;  // "Determinante nullo"
 const char* const stateFileName = "nubo.mcd";
 }  // namespace
 
@@ -205,6 +205,7 @@ void MatrixWindow::captions() {
                                                  {"m_ult", 10015}};
     for (auto [name, id] : texts) control(name).caption = program_.text(id);
     menu("ingombro").caption = program_.text(10009);
+    caption = program_.text(28012);
     fields_.captionClipboardMenu();
 }
 
@@ -250,7 +251,7 @@ void MatrixWindow::inverse() {
     if (isSingular(entryMatrix)) {
         matrixDeterminant = 0;
         program_.platform().beep();
-        control("visual_m").caption = singularText;
+        control("visual_m").caption = program_.text(singularText);
         return;
     }
     const Matrix3 result = inverseOf(entryMatrix);

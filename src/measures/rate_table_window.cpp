@@ -93,6 +93,7 @@ void RateTableWindow::build() {
 }
 
 void RateTableWindow::applyCaptions() {
+    caption = program_.text(currencies_ ? 28014 : 28015);
     control("Text1").caption = program_.text(currencies_ ? 150 : 155);
     control("Command1").caption = program_.text(151);
     if (currencies_) control("Command3").caption = program_.text(152);

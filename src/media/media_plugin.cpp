@@ -5,10 +5,10 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QMediaDevices>
+#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSoundEffect>
-#include <QTextDocument>
 #include <QUrl>
 
 #include <algorithm>
@@ -21,28 +21,83 @@ namespace nubo {
 
 namespace {
 
-// Lays the text out in a monospaced font and prints it page by page.
-// False when the printer could not be started.
-bool printDocument(QPrinter& printer, const std::string& title, const std::vector<std::string>& lines) {
-    QString text = QString::fromStdString(title);
-    for (const auto& line : lines) {
-        text += u'\n';
-        text += QString::fromStdString(line);
+// One piece of a printed line where it is drawn: x in device pixels.
+struct PlacedPiece {
+    qreal x = 0;
+    const TabPiece* piece = nullptr;
+};
+
+QFont pieceFont(const QFont& base, const TabPiece& piece) {
+    QFont f = base;
+    f.setBold(piece.bold);
+    f.setUnderline(piece.underline);
+    return f;
+}
+
+// The pieces of each line at their cells (a cell is the font's average
+// character width, as the print tab counts); a piece that would overlap the
+// one before follows it after a blank. Returns the right edge of the widest line.
+qreal placePieces(const TabPage& page, const QFont& font, QPaintDevice* device, qreal left,
+                  std::vector<std::vector<PlacedPiece>>& placed) {
+    const QFontMetricsF plain(font, device);
+    const qreal cell = plain.averageCharWidth();
+    const qreal blank = plain.horizontalAdvance(u' ');
+    qreal widest = 0;
+    placed.assign(page.lines().size(), {});
+    for (std::size_t i = 0; i < page.lines().size(); ++i) {
+        qreal used = left;
+        bool any = false;
+        for (const TabPiece& piece : page.lines()[i].pieces) {
+            const qreal width =
+                QFontMetricsF(pieceFont(font, piece), device).horizontalAdvance(QString::fromStdString(piece.text));
+            qreal x = left + (piece.rightAligned ? piece.cell * cell - width : (piece.cell - 1) * cell);
+            if (any && x < used + blank) x = used + blank;
+            if (x < left) x = left;
+            placed[i].push_back({x, &piece});
+            used = x + width;
+            any = true;
+        }
+        widest = std::max(widest, used);
     }
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setStyleHint(QFont::TypeWriter);
-    mono.setPointSizeF(10);
-    // Columns must not wrap: a line wider than the page makes the font smaller.
-    qsizetype widest = QString::fromStdString(title).size();
-    for (const auto& line : lines) widest = std::max<qsizetype>(widest, QString::fromStdString(line).size());
-    const qreal pageWidth = printer.pageLayout().paintRectPixels(printer.resolution()).width();
-    const qreal lineWidth = QFontMetricsF(mono, &printer).horizontalAdvance(QString(widest + 2, u'0'));
-    if (lineWidth > pageWidth && lineWidth > 0) mono.setPointSizeF(std::max(5.0, 10 * pageWidth / lineWidth));
-    QTextDocument doc;
-    doc.setDefaultFont(mono);
-    doc.setPlainText(text);
+    return widest;
+}
+
+// Prints the page in a 10-point serif font ("Times New Roman", or the
+// metric-compatible Liberation Serif), breaking pages where the paper is full.
+// False when the printer could not be started.
+bool printDocument(QPrinter& printer, const std::string& title, const TabPage& page) {
     printer.setDocName(QString::fromStdString(title));
-    doc.print(&printer);
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    QFont font;
+    font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")});
+    font.setStyleHint(QFont::Serif);
+    font.setPointSizeF(10);
+    // The print position starts 40 twips in from the printable area.
+    const qreal margin = 40.0 / 1440.0 * printer.resolution();
+    const QRectF area = printer.pageLayout().paintRectPixels(printer.resolution());
+    std::vector<std::vector<PlacedPiece>> placed;
+    const qreal widest = placePieces(page, font, &printer, margin, placed);
+    // A line wider than the paper is printed smaller rather than wrapped or cut.
+    if (widest > area.width() && widest > margin) {
+        font.setPointSizeF(std::max(5.0, 10 * (area.width() - margin) / (widest - margin)));
+        placePieces(page, font, &printer, margin, placed);
+    }
+    const QFontMetricsF metrics(font, &printer);
+    const qreal lineHeight = metrics.height();
+    qreal top = margin;
+    for (const auto& line : placed) {
+        if (top + lineHeight > area.height() && top > margin) {
+            if (!printer.newPage()) break;
+            top = margin;
+        }
+        for (const PlacedPiece& p : line) {
+            painter.setFont(pieceFont(font, *p.piece));
+            painter.drawText(QPointF(p.x, top + metrics.ascent()), QString::fromStdString(p.piece->text));
+        }
+        top += lineHeight;
+    }
+    painter.end();
     return printer.printerState() != QPrinter::Error;
 }
 
@@ -63,18 +118,18 @@ public:
         effect.play();
     }
 
-    PrintResult printOnDefaultPrinter(const std::string& title, const std::vector<std::string>& lines) override {
+    PrintResult printOnDefaultPrinter(const std::string& title, const TabPage& page) override {
         QPrinterInfo info = QPrinterInfo::defaultPrinter();
         if (info.isNull()) return PrintResult::NoPrinter;
         QPrinter printer(info, QPrinter::HighResolution);
-        return printer.isValid() && printDocument(printer, title, lines) ? PrintResult::Printed : PrintResult::Failed;
+        return printer.isValid() && printDocument(printer, title, page) ? PrintResult::Printed : PrintResult::Failed;
     }
 
-    bool printToPdf(const std::string& title, const std::vector<std::string>& lines, const QString& file) override {
+    bool printToPdf(const std::string& title, const TabPage& page, const QString& file) override {
         QPrinter pdf(QPrinter::HighResolution);
         pdf.setOutputFormat(QPrinter::PdfFormat);
         pdf.setOutputFileName(file);
-        return printDocument(pdf, title, lines);
+        return printDocument(pdf, title, page);
     }
 
 private:

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/tab_page.h"
+
 class QString;
 
 namespace nubo {
@@ -22,10 +24,11 @@ public:
     virtual void playSound(const QString& file) = 0;
 
     enum class PrintResult { NoPrinter, Printed, Failed };
-    // The lines as one document on the default printer, in a monospaced font.
-    virtual PrintResult printOnDefaultPrinter(const std::string& title, const std::vector<std::string>& lines) = 0;
+    // The page as one document on the default printer: its pieces at their
+    // character cells of a 10-point serif font, each line on one printed line.
+    virtual PrintResult printOnDefaultPrinter(const std::string& title, const TabPage& page) = 0;
     // The same document as a PDF file; false when it could not be written.
-    virtual bool printToPdf(const std::string& title, const std::vector<std::string>& lines, const QString& file) = 0;
+    virtual bool printToPdf(const std::string& title, const TabPage& page, const QString& file) = 0;
 };
 
 // The plugin's one exported function (extern "C", so QLibrary resolves it by name).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
@@ -107,6 +108,16 @@ private:
 };
 
 }  // namespace
+
+void QtPlatform::setWord(QAbstractButton* button, int baseId) const {
+    const std::string word = text(baseId);
+    if (!word.empty()) button->setText(qs(word));
+}
+
+std::string QtPlatform::wordsOr(int baseId, const std::string& fallback) const {
+    std::string words = text(baseId);
+    return words.empty() ? fallback : words;
+}
 
 QtPlatform::QtPlatform() = default;
 
@@ -254,6 +265,13 @@ MsgAnswer QtPlatform::messageBox(const std::string& text, MsgButtons buttons, Ms
 
     applyPendingCursors();  // else it would come up over the box
     QMessageBox box(qIcon, windowTitle(title), windowText(text), qButtons, dialogParent());
+    // The buttons speak the program's language, not the system's.
+    static const std::pair<QMessageBox::StandardButton, int> words[] = {
+        {QMessageBox::Ok, platformText::ok},   {QMessageBox::Cancel, platformText::cancel},
+        {QMessageBox::Yes, platformText::yes}, {QMessageBox::No, platformText::no},
+        {QMessageBox::Retry, platformText::retry}};
+    for (const auto& [standard, id] : words)
+        if (QAbstractButton* b = box.button(standard)) setWord(b, id);
     box.setDefaultButton(first);
     {
         ArrowWhileAsking arrow(overrideCursors_ > 0);
@@ -283,8 +301,17 @@ std::optional<std::string> QtPlatform::inputBox(const std::string& prompt, const
     applyPendingCursors();
     {
         ArrowWhileAsking arrow(overrideCursors_ > 0);
-        answer = QInputDialog::getText(dialogParent(), windowTitle(title), windowText(prompt),
-                                       QLineEdit::Normal, qs(initial), &ok);
+        QInputDialog dialog(dialogParent());
+        dialog.setInputMode(QInputDialog::TextInput);
+        dialog.setWindowTitle(windowTitle(title));
+        dialog.setLabelText(windowText(prompt));
+        dialog.setTextValue(qs(initial));
+        // The buttons speak the program's language, not the system's.
+        const std::string okWord = text(platformText::ok), cancelWord = text(platformText::cancel);
+        if (!okWord.empty()) dialog.setOkButtonText(qs(okWord));
+        if (!cancelWord.empty()) dialog.setCancelButtonText(qs(cancelWord));
+        ok = dialog.exec() == QDialog::Accepted;
+        answer = dialog.textValue();
     }
     if (!ok) return std::nullopt;
     return answer.toStdString();
@@ -326,15 +353,15 @@ std::string QtPlatform::safeFileName(const std::string& title) {
     return out.empty() ? "nubo" : out;
 }
 
-bool QtPlatform::printText(const std::string& title, const std::vector<std::string>& lines) {
+bool QtPlatform::printText(const std::string& title, const TabPage& page) {
     MediaServices* m = media();
     if (!m) {
-        std::string why = texts_ ? texts_(cannotPrintText) : std::string();
+        std::string why = text(cannotPrintText);
         if (why.empty()) why = "Nubo cannot print: its print and sound module is missing or cannot be loaded.";
         messageBox(why + "\n" + mediaMissing_, MsgButtons::Ok, MsgIcon::Critical, "");
         return false;
     }
-    const auto printed = m->printOnDefaultPrinter(title, lines);
+    const auto printed = m->printOnDefaultPrinter(title, page);
     if (printed == MediaServices::PrintResult::Printed) return true;
     const bool hadPrinter = printed == MediaServices::PrintResult::Failed;
 
@@ -348,19 +375,21 @@ bool QtPlatform::printText(const std::string& title, const std::vector<std::stri
         file = folder / (stem + "-" + std::to_string(n) + ".pdf");
 
     QString path = fromPath(file);
-    bool written = m->printToPdf(title, lines, path) && QFileInfo(path).size() > 0;
+    bool written = m->printToPdf(title, page, path) && QFileInfo(path).size() > 0;
 
     QString shown = QDir::toNativeSeparators(path);
     if (!written) {
-        messageBox((hadPrinter ? "The document could not be printed, nor saved as PDF:\n"
-                               : "No printer is installed, and the document could not be saved as PDF:\n") +
-                       shown.toStdString(),
+        const std::string why =
+            hadPrinter ? wordsOr(platformText::printFailedNotSavedAsPdf, "The document could not be printed, nor saved as PDF:")
+                       : wordsOr(platformText::notSavedAsPdf, "No printer is installed, and the document could not be saved as PDF:");
+        messageBox(why + "\n" + shown.toStdString(),
                    MsgButtons::Ok, MsgIcon::Critical, "");
         return false;
     }
-    messageBox((hadPrinter ? "The document could not be printed. It was saved as PDF:\n"
-                           : "No printer is installed. The document was saved as PDF:\n") +
-                   shown.toStdString(),
+    const std::string where =
+        hadPrinter ? wordsOr(platformText::printFailedSavedAsPdf, "The document could not be printed. It was saved as PDF:")
+                   : wordsOr(platformText::savedAsPdf, "No printer is installed. The document was saved as PDF:");
+    messageBox(where + "\n" + shown.toStdString(),
                MsgButtons::Ok, MsgIcon::Information, "");
     return true;
 }
@@ -440,7 +469,7 @@ bool QtPlatform::showHelp(const std::string& helpFile) {
         auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), help_.get());
         QObject::connect(close, &QShortcut::activated, help_.get(), &QWidget::close);
     }
-    help_->setWindowTitle(italian ? QStringLiteral("Nubo! - Guida") : QStringLiteral("Nubo! - Help"));
+    help_->setWindowTitle(qs(wordsOr(platformText::helpTitle, italian ? "Nubo! - Guida" : "Nubo! - Help")));
     QString path = fromPath(std::filesystem::absolute(file, ec));
     help_->setSearchPaths({QFileInfo(path).absolutePath()});
     help_->setSource(QUrl::fromLocalFile(path));

@@ -15,6 +15,7 @@
 
 #include "core/platform.h"
 
+class QAbstractButton;
 class QSettings;
 class QTimer;
 class QTextBrowser;
@@ -48,8 +49,6 @@ public:
     // Paints a picture box as the window shows it (the widget binding's painter).
     // Without one, savePicture draws the box's operations without texts.
     void setPictureRenderer(std::function<QImage(const Form&, const Control&)> f) { pictureRenderer_ = std::move(f); }
-    // The program's texts in its language, for the platform's own messages.
-    void setTexts(std::function<std::string(int)> f) { texts_ = std::move(f); }
     // The text shown when printing is asked for and the print plugin cannot be loaded.
     static constexpr int cannotPrintText = 26400;
     // The sound and print plugin, loaded at the first call; null when it is missing.
@@ -78,7 +77,7 @@ public:
                                         const std::string& initial) override;
     void showModal(Form& form) override;
     void setAlwaysOnTop(Form& form, bool onTop) override;
-    bool printText(const std::string& title, const std::vector<std::string>& lines) override;
+    bool printText(const std::string& title, const TabPage& page) override;
     DateTime now() override;
     void processEvents() override;
     RegionalSettings regional() override;
@@ -95,6 +94,10 @@ public:
 
 private:
     QSettings& settings();
+    // A button's word from the text table; Qt's own stays when the table has none.
+    void setWord(QAbstractButton* button, int baseId) const;
+    // Words of the text table, or `fallback` when no program gave the table.
+    std::string wordsOr(int baseId, const std::string& fallback) const;
 
     std::string storeFailure_;
     std::function<void(Form&)> modalRunner_;
@@ -104,7 +107,6 @@ private:
     std::function<QWidget*()> dialogOwner_;
     QWidget* dialogParent() const;
     std::unique_ptr<QSettings> settings_;
-    std::function<std::string(int)> texts_;
     std::unique_ptr<MediaServices> media_;
     bool mediaTried_ = false;
     std::string mediaMissing_;  // where the plugin was looked for, when it is missing

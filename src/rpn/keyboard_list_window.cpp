@@ -220,6 +220,7 @@ void KeyboardListWindow::showListForLanguage() {
     else if (language == "en" || language == "de" || language == "es")
         shown = algebraic ? 3 : 2;
     for (int i = 0; i < 4; ++i) control(listNames[i]).visible = i == shown;
+    caption = program_.text(35);  // "Tastiera" in the user's language
 }
 
 void KeyboardListWindow::giveBackActivation() {

@@ -37,9 +37,11 @@ public:
     // "q", "calcolatrice" -> "q ........ calcolatrice".
     static std::string dottedLine(const std::string& key, const std::string& command);
 
+    // The list and the title of the current language.
+    void showListForLanguage();
+
 private:
     void build();
-    void showListForLanguage();
     // Keeps this window on top and the main window as the user chose, and
     // hands the activation back to the main window.
     void giveBackActivation();

@@ -62,6 +62,8 @@ void applyLanguage(Program& program) {
         else f.control(c.name, c.index).caption = text;
     }
     if (f.state.cashFlowMode) f.showCashFlowCaptions();
+    // The keyboard list stays open beside the main window: it follows at once.
+    program.keyboardListLanguageChanged();
     applyKeyTips(program);
     for (Form* form : program.forms())
         if (form != &program.mainForm() && form->loaded()) applyWindowTips(program, *form);

@@ -51,8 +51,10 @@ Program::Program(Platform& platform) : platform_(platform), placement_(platform)
     placement_.onWriteFailure = [this](const std::string& reason) {
         platform_.messageBox(text(20805) + "\r\n" + reason, MsgButtons::Ok, MsgIcon::Exclamation, "Nubo!");
     };
+    // The buttons and messages the platform draws itself speak the program's language.
+    platform_.setTexts([this](int baseId) { return text(baseId); });
 }
-Program::~Program() = default;
+Program::~Program() { platform_.setTexts({}); }
 
 bool Program::startUp(bool soundsLater) {
     helpFile = "nubo.hlp";
@@ -188,6 +190,9 @@ void Program::writeSettings(std::initializer_list<int> records) {
 
 bool Program::keyboardListShown() { return keyboardListWindow_->loaded() && keyboardListWindow_->shown; }
 void Program::toggleKeyboardListCompact() { keyboardListWindow_->toggleCompact(); }
+void Program::keyboardListLanguageChanged() {
+    if (keyboardListWindow_ && keyboardListWindow_->loaded()) keyboardListWindow_->showListForLanguage();
+}
 
 void Program::openHelp() {
     // Italian help for Italian, the English help for the other languages.

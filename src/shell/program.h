@@ -134,6 +134,8 @@ public:
     // The keyboard list window.
     bool keyboardListShown();
     void toggleKeyboardListCompact();
+    // The open keyboard list shows the list and title of the language just chosen.
+    void keyboardListLanguageChanged();
     // A window by its design name, or nullptr.
     Form* findForm(const std::string& name);
     std::vector<Form*> forms();

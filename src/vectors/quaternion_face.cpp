@@ -107,7 +107,7 @@ void VectorWindow::wireQuaternionFace() {
 
 void VectorWindow::applyQuaternionMode(bool on) {
     quaternionMode_ = on;
-    caption = on ? "Quaternions" : "Vettori";
+    caption = on ? "Quaternions" : program_.text(28011);
     control("Frame1").visible = !on;
     control("Frame2").visible = !on;
     control("Frame4").visible = on;

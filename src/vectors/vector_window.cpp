@@ -268,6 +268,7 @@ void VectorWindow::captions() {
         {"q_giu", 10000},  {"q_ult", 10018},   {"q_entra", 10005}, {"q_esci", 10019}};
     for (auto [name, id] : texts) control(name).caption = program_.text(id);
     menu("ingombro").caption = program_.text(10009);
+    if (!quaternionMode_) caption = program_.text(28011);
     fields_.captionClipboardMenu();
 }
 

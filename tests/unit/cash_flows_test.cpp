@@ -13,7 +13,7 @@
 #include "finance/amortization.h"
 #include "finance/cash_flows.h"
 #include "finance/csv_export.h"
-#include "finance/tab_page.h"
+#include "core/tab_page.h"
 
 namespace nubo {
 namespace {

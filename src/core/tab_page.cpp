@@ -1,4 +1,4 @@
-#include "finance/tab_page.h"
+#include "core/tab_page.h"
 
 namespace nubo {
 
