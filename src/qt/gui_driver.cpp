@@ -288,6 +288,8 @@ std::optional<std::string> GuiDriver::property(Form& form, const std::string& co
         }
     } else if (QWidget* win = binding_.window(form); win && (prop == "visible" || prop == "shown")) {
         return flag(win->isVisible());
+    } else if (win && (prop == "caption" || prop.empty())) {
+        return win->windowTitle().toStdString();
     }
     if (!control.empty() && index < 0 && !form.find(control)) {
         if (QAction* a = binding_.action(form, control)) {

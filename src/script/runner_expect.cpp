@@ -219,7 +219,17 @@ void ScenarioRunner::expect(const Line& line, const std::vector<std::string>& a)
         }
         auto v = driver_->property(*f, control, t.index, prop);
         if (!v) return fail(line, "no property " + what);
-        compare(*v, 1);
+        // Words checked without fixing the whole text: [not] contains "TEXT", not "TEXT".
+        std::size_t at = 1;
+        const bool negated = a[at] == "not" && !isQuoted(at) && a.size() > at + 1;
+        if (negated) ++at;
+        const bool contains = a[at] == "contains" && !isQuoted(at) && a.size() > at + 1;
+        if (contains) ++at;
+        if (!negated && !contains) return compare(*v, 1);
+        const bool holds = contains ? v->find(a[at]) != std::string::npos : *v == a[at];
+        if (holds == negated)
+            fail(line, "expected " + std::string(negated ? "not " : "") + (contains ? "containing " : "") +
+                           shown(a[at]) + " got " + shown(*v));
     }
 }
 

@@ -62,3 +62,27 @@ TEST(ScenarioRunner, MessagesSoundsAndQuotedEscapes) {
         "expect state Y 10\n";
     EXPECT_EQ(run(text, out), 0) << out;
 }
+
+TEST(ScenarioRunner, WordsCheckedWithoutTheWholeText) {
+    struct Row {
+        const char* line;
+        bool holds;
+    };
+    // The main window shows "0.00" at start; its caption is "Nubo!".
+    const Row rows[] = {
+        {"expect form1.visualizzatore contains \".00\"", true},
+        {"expect form1.visualizzatore contains \"1\"", false},
+        {"expect form1.visualizzatore not \"1.00\"", true},
+        {"expect form1.visualizzatore not \"0.00\"", false},
+        {"expect form1.visualizzatore not contains \"9\"", true},
+        {"expect form1.visualizzatore not contains \"0\"", false},
+        {"expect form1.caption contains \"Nubo\"", true},
+        {"expect form1.caption not contains \"Nubo\"", false},
+        // A quoted word is a value, not the keyword.
+        {"expect form1.visualizzatore \"contains\"", false},
+    };
+    for (const Row& row : rows) {
+        std::string out;
+        EXPECT_EQ(run(std::string(row.line) + "\n", out), row.holds ? 0 : 1) << row.line << "\n" << out;
+    }
+}
