@@ -163,24 +163,42 @@ class Nubo:
                    XDG_DATA_HOME=os.path.join(home, "data"))
         env.pop("QT_QPA_PLATFORM", None)
         self.log = open(os.path.join(home, "nubo.log"), "w")
-        self.proc = subprocess.Popen([program], env=env, stdout=self.log, stderr=self.log)
         self.menu_px = 0
         self.algebraic = False
-        main = self.wait_window("main", START_TIMEOUT)
+        self.proc = subprocess.Popen([program], env=env, stdout=self.log, stderr=self.log)
+        try:
+            self._wait_until_ready()
+        except BaseException:
+            self.close()
+            raise
+
+    def _wait_until_ready(self):
+        self.wait_window("main", START_TIMEOUT)
         self.expect_active("main", START_TIMEOUT)
         # The window manager may still move the new window: clicks wait until it stays put.
         last = [None]
 
         def settled():
             found = self.windows("main")  # the one found first may have been replaced
-            here = self.origin(found[0]) if found else None
-            same, last[0] = here == last[0], here
+            try:
+                here = self.origin(found[0]) if found else None
+            except Failure:  # gone between the search and the move
+                here = None
+            same, last[0] = here is not None and here == last[0], here
             return same, here
         poll("main window in place", settled, START_TIMEOUT)
+
         # The menu bar's height: the window's height less the design height of
         # the main window's client area.
-        height = int(self.geometry(self.windows("main")[0])["HEIGHT"])
-        self.menu_px = height - round(5976 / TWIPS_PER_PIXEL)
+        def height():
+            found = self.windows("main")
+            if not found:
+                return False, None
+            try:
+                return True, int(self.geometry(found[0])["HEIGHT"])
+            except Failure as e:  # the window went between the search and the question
+                return False, str(e)
+        self.menu_px = poll("main window's height", height, START_TIMEOUT) - round(5976 / TWIPS_PER_PIXEL)
 
     def close(self):
         if self.proc.poll() is None:
@@ -493,11 +511,22 @@ def main():
                         result = f"FAILED: closing its windows: {e}"
             except Failure as e:
                 result = f"FAILED: {e}"
+            except (IndexError, KeyError, ValueError, subprocess.TimeoutExpired) as e:
+                # A window that went while being looked at: this row fails, the others still run.
+                result = f"FAILED: {type(e).__name__}: {e}"
             if result != "ok":
                 failures += 1
                 if nubo:
                     nubo.close()
                     nubo = None
+                # What the program said, for a failure seen only elsewhere.
+                try:
+                    with open(os.path.join(home, "nubo.log")) as log:
+                        said = log.read()[-2000:].strip()
+                except OSError:
+                    said = ""
+                if said:
+                    result += "\n     the program said:\n" + said
             print(f"{'ok  ' if result == 'ok' else 'FAIL'} {name} ({time.monotonic() - started:.1f}s)"
                   + ("" if result == "ok" else f"\n     {result}"), flush=True)
     finally:
