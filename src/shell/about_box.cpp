@@ -1,6 +1,7 @@
 #include "shell/about_box.h"
 
-#include "core/numfmt.h"
+#include <string>
+
 #include "rpn/main_window.h"
 #include "shell/program.h"
 
@@ -11,7 +12,11 @@ constexpr Colour navy = 0x00800000;
 }
 
 std::string AboutBox::versionLine(int major, int minor, int revision) {
-    return "Versione " + numberToText(major) + "." + numberToText(minor) + "." + numberToText(revision) + " (32 Bit)";
+    // The numbers without the blank a positive number's text leads with, and
+    // the word size of this very build.
+    constexpr int wordBits = static_cast<int>(sizeof(void*)) * 8;
+    return "Versione " + std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(revision) + " (" +
+           std::to_string(wordBits) + " Bit)";
 }
 
 AboutBox::AboutBox(Program& program) : Form("Form15"), program_(program) {
