@@ -110,12 +110,12 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
         altAlone_ = false;
         return false;
     case QEvent::KeyRelease: {
+        auto* k = static_cast<QKeyEvent*>(event);
         // An auto-repeat comes as a release and a press at the same instant.
-        releasedKey_ = static_cast<QKeyEvent*>(event)->key();
-        releasedAt_ = static_cast<QKeyEvent*>(event)->timestamp();
+        releasedKey_ = k->key();
+        releasedAt_ = k->timestamp();
         FormWindow* win = windowOf(watched);
         if (!win || qobject_cast<QMenuBar*>(watched)) return false;
-        auto* k = static_cast<QKeyEvent*>(event);
         if (k->key() == Qt::Key_Alt && !k->isAutoRepeat() && altAlone_) {
             altAlone_ = false;
             if (!win->refuses()) win->openMenuBar();

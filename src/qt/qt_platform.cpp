@@ -110,8 +110,7 @@ private:
 }  // namespace
 
 void QtPlatform::setWord(QAbstractButton* button, int baseId) const {
-    const std::string word = text(baseId);
-    if (!word.empty()) button->setText(qs(word));
+    button->setText(qs(wordsOr(baseId, button->text().toStdString())));
 }
 
 std::string QtPlatform::wordsOr(int baseId, const std::string& fallback) const {
